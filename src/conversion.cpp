@@ -1,0 +1,73 @@
+#include "conversion.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "messages.h"
+#include "textfile/record_format.h"
+
+namespace story2ini {
+namespace {
+
+constexpr Bytes kMarker = bytes_of(kStoryMarker);
+
+bool is_marker(const char* piece, std::size_t size) {
+  return size == kMarker.size && std::memcmp(piece, kMarker.data, size) == 0;
+}
+
+// A record that does not fit in buf2 goes out in several turns through it.
+bool write_record(OutputStream& out, char (&buf2)[kBufSize], std::int32_t number,
+                  const char* text, std::size_t text_size) {
+  std::size_t done = 0;
+  std::size_t length;
+  do {
+    length = format_record(buf2, kBufSize, number, text, text_size, done);
+    const std::size_t stored = std::min(length - done, kBufSize - 1);
+    if (!write_text(out, buf2, stored)) return false;
+    done += stored;
+  } while (done < length);
+  return true;
+}
+
+}  // namespace
+
+Outcome copy_header(InputStream& in, OutputStream& out, char (&buf)[kBufSize]) {
+  for (;;) {
+    const PieceResult p = read_piece(buf, kBufSize, in);
+    if (p.status == PieceStatus::failed) return Outcome::read_failed;
+    if (p.status == PieceStatus::end) return Outcome::converted;
+    if (!write_text(out, buf, p.size)) return Outcome::write_failed;
+    // The marker is written before it is recognised: it belongs to the header in the output.
+    if (is_marker(buf, p.size)) return Outcome::converted;
+  }
+}
+
+Outcome number_entries(InputStream& in, OutputStream& out, char (&buf)[kBufSize],
+                       char (&buf2)[kBufSize], std::int32_t first) {
+  std::int32_t number = first;
+  for (;;) {
+    const PieceResult p = read_piece(buf, kBufSize, in);
+    if (p.status == PieceStatus::failed) return Outcome::read_failed;
+    if (p.status == PieceStatus::end) return Outcome::converted;
+    // Each piece is classified by itself, even the continuation of a long line.
+    const bool blank = p.size == 1 && buf[0] == '\n';
+    const bool section = buf[0] == '[';
+    if (blank || section) {
+      if (!write_text(out, buf, p.size)) return Outcome::write_failed;
+      if (section) number = 0;
+      continue;
+    }
+    std::size_t text_size = p.size;
+    if (buf[text_size - 1] == '\n') buf[--text_size] = '\0';
+    if (!write_record(out, buf2, number, buf, text_size)) return Outcome::write_failed;
+    number = next_entry_number(number);
+  }
+}
+
+Outcome convert(InputStream& in, OutputStream& out, char (&buf)[kBufSize], char (&buf2)[kBufSize]) {
+  const Outcome header = copy_header(in, out, buf);
+  if (header != Outcome::converted) return header;
+  return number_entries(in, out, buf, buf2);
+}
+
+}  // namespace story2ini

@@ -1,0 +1,38 @@
+#include "story_main.h"
+
+#include "conversion.h"
+#include "messages.h"
+
+namespace story2ini {
+namespace {
+
+template <std::size_t N>
+int fail_with(OutputStream& standard_output, const char (&message)[N]) {
+  const Bytes m = bytes_of(message);
+  write_message(standard_output, m.data, m.size);
+  return 1;
+}
+
+}  // namespace
+
+int story_main(int /*argc*/, char** /*argv*/, Io& io, OutputStream& standard_output) {
+  char buf[kBufSize] = "";
+  char buf2[kBufSize] = "";
+
+  InputStream in;
+  if (!open_input(io, kInputName, in)) return fail_with(standard_output, kCannotOpenInput);
+  OutputStream out;
+  if (!open_output(io, kOutputName, out)) return fail_with(standard_output, kCannotOpenOutput);
+
+  const Outcome outcome = convert(in, out, buf, buf2);
+  // What was converted before a failure stays on disk; only the first failure is reported.
+  const bool closed = close_output(out);
+  close_input(in);
+  if (outcome == Outcome::read_failed) return fail_with(standard_output, kCannotReadInput);
+  if (outcome == Outcome::write_failed || !closed) {
+    return fail_with(standard_output, kCannotWriteOutput);
+  }
+  return 0;
+}
+
+}  // namespace story2ini

@@ -1,0 +1,80 @@
+#include "textfile/record_format.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace story2ini {
+namespace {
+
+constexpr char kSeparator[] = {' ', '=', ' ', '"'};
+constexpr char kEnding[] = {'"', '\n'};
+constexpr std::size_t kMaxNumberChars = 11;  // "-2147483648"
+
+// Writes the number's characters at the end of `digits` and returns how many there are.
+std::size_t number_chars(std::int32_t number, char (&digits)[kMaxNumberChars]) {
+  // The magnitude of -2147483648 does not fit in int32_t; in unsigned arithmetic it does.
+  std::uint32_t magnitude = static_cast<std::uint32_t>(number);
+  if (number < 0) magnitude = 0u - magnitude;
+  char* p = digits + kMaxNumberChars;
+  do {
+    *--p = static_cast<char>('0' + magnitude % 10u);
+    magnitude /= 10u;
+  } while (magnitude != 0);
+  if (number < 0) *--p = '-';
+  return static_cast<std::size_t>(digits + kMaxNumberChars - p);
+}
+
+// Copies the part of one field that falls in the window [from, from + room) of the record.
+struct Window {
+  char* dest;
+  std::size_t from;
+  std::size_t room;
+  std::size_t at = 0;  // record offset of the field being placed
+  std::size_t stored = 0;
+
+  void put(const char* field, std::size_t size) {
+    const std::size_t begin = std::max(at, from);
+    const std::size_t end = std::min(at + size, from + room);
+    if (begin < end) {
+      std::memcpy(dest + stored, field + (begin - at), end - begin);
+      stored += end - begin;
+    }
+    at += size;
+  }
+};
+
+}  // namespace
+
+std::size_t record_length(std::int32_t number, std::size_t text_size) {
+  char digits[kMaxNumberChars];
+  return number_chars(number, digits) + sizeof kSeparator + text_size + sizeof kEnding;
+}
+
+std::size_t format_record(char* dest, std::size_t capacity, std::int32_t number, const char* text,
+                          std::size_t text_size, std::size_t from) {
+  char digits[kMaxNumberChars];
+  const std::size_t c = number_chars(number, digits);
+  const std::size_t length = c + sizeof kSeparator + text_size + sizeof kEnding;
+  if (from == 0 && length < capacity) {
+    // The usual case: the whole record fits.
+    char* p = dest;
+    std::memcpy(p, digits + kMaxNumberChars - c, c);
+    p += c;
+    std::memcpy(p, kSeparator, sizeof kSeparator);
+    p += sizeof kSeparator;
+    std::memcpy(p, text, text_size);
+    p += text_size;
+    std::memcpy(p, kEnding, sizeof kEnding);
+    p[sizeof kEnding] = '\0';
+    return length;
+  }
+  Window w{dest, from, capacity - 1};
+  w.put(digits + kMaxNumberChars - c, c);
+  w.put(kSeparator, sizeof kSeparator);
+  w.put(text, text_size);
+  w.put(kEnding, sizeof kEnding);
+  dest[w.stored] = '\0';
+  return length;
+}
+
+}  // namespace story2ini

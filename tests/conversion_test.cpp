@@ -1,0 +1,220 @@
+#include "conversion.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "story_main.h"
+#include "support/fake_io.h"
+#include "support/golden_cases.h"
+
+namespace story2ini {
+namespace {
+
+using testing::FakeIo;
+using testing::golden_cases;
+
+// The messages as they must reach standard output, spelled here independently of the program.
+const std::string kTxtCannotOpen =
+    "story.txt\x82\xAA\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1\r\n";
+const std::string kIniCannotOpen =
+    "story.ini\x82\xAA\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1\r\n";
+const std::string kIniCannotWrite =
+    "story.ini\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\r\n";
+const std::string kTxtCannotRead =
+    "story.txt\x82\xAA\x93\xC7\x82\xDF\x82\xDC\x82\xB9\x82\xF1\r\n";
+
+struct RunResult {
+  int status;
+  std::string standard_output;
+};
+
+// Runs the whole program on the fake system, program end included.
+RunResult run(FakeIo& io, int argc = 1, char** argv = nullptr) {
+  OutputStream standard_output;
+  attach_standard_output(io, standard_output);
+  const int status = story_main(argc, argv, io, standard_output);
+  flush_output(standard_output);
+  EXPECT_TRUE(io.all_closed());
+  return {status, io.standard_output_bytes};
+}
+
+// Converts with chosen block and buffer sizes, which the program itself never changes.
+std::string convert_with(const std::string& story, std::size_t block, std::size_t capacity) {
+  FakeIo io;
+  io.files["story.txt"] = story;
+  InputStream in;
+  OutputStream out;
+  EXPECT_TRUE(open_input(io, "story.txt", in));
+  EXPECT_TRUE(open_output(io, "story.ini", out));
+  in.block_size = block;
+  out.capacity = capacity;
+  char buf[kBufSize] = "";
+  char buf2[kBufSize] = "";
+  EXPECT_EQ(convert(in, out, buf, buf2), Outcome::converted);
+  EXPECT_TRUE(close_output(out));
+  return io.files["story.ini"];
+}
+
+TEST(Conversion, GoldenCases) {
+  for (const auto& c : golden_cases()) {
+    SCOPED_TRACE(c.name);
+    FakeIo io;
+    io.files["story.txt"] = c.story_txt;
+    const RunResult r = run(io);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.standard_output, "");
+    EXPECT_EQ(io.files["story.ini"], c.story_ini);
+  }
+}
+
+TEST(Conversion, GoldenCasesWithTinyBlocksAndBuffers) {
+  for (const auto& c : golden_cases()) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(convert_with(c.story_txt, 3, 1), c.story_ini);
+    EXPECT_EQ(convert_with(c.story_txt, 7, 5), c.story_ini);
+  }
+}
+
+TEST(Conversion, ShortAndInterruptedTransfersChangeNothing) {
+  for (const auto& c : golden_cases()) {
+    SCOPED_TRACE(c.name);
+    FakeIo io;
+    io.files["story.txt"] = c.story_txt;
+    io.max_read = 5;
+    io.max_write = 3;
+    io.interrupt_every = 3;
+    EXPECT_EQ(run(io).status, 0);
+    EXPECT_EQ(io.files["story.ini"], c.story_ini);
+  }
+}
+
+TEST(Conversion, ArgumentsChangeNothing) {
+  const auto& c = golden_cases().front();
+  char a0[] = "story2ini", a1[] = "-o", a2[] = "other.ini", a3[] = "story.ini";
+  char* argv[] = {a0, a1, a2, a3, nullptr};
+  FakeIo io;
+  io.files["story.txt"] = c.story_txt;
+  EXPECT_EQ(run(io, 4, argv).status, 0);
+  EXPECT_EQ(io.files["story.ini"], c.story_ini);
+  EXPECT_EQ(io.files.count("other.ini"), 0u);
+}
+
+TEST(Conversion, EntryNumberWrapsWithinASection) {
+  FakeIo io;
+  io.files["story.txt"] = "a\nb\nc\n\nd\n[s]\ne\n";
+  InputStream in;
+  OutputStream out;
+  ASSERT_TRUE(open_input(io, "story.txt", in));
+  ASSERT_TRUE(open_output(io, "story.ini", out));
+  char buf[kBufSize] = "";
+  char buf2[kBufSize] = "";
+  EXPECT_EQ(number_entries(in, out, buf, buf2, INT32_MAX - 1), Outcome::converted);
+  ASSERT_TRUE(close_output(out));
+  EXPECT_EQ(io.files["story.ini"],
+            "2147483646 = \"a\"\r\n2147483647 = \"b\"\r\n-2147483648 = \"c\"\r\n\r\n"
+            "-2147483647 = \"d\"\r\n[s]\r\n0 = \"e\"\r\n");
+}
+
+TEST(Conversion, MissingInputGivesItsMessageAndLeavesTheOutputAlone) {
+  FakeIo io;
+  io.files["story.ini"] = "earlier";
+  const RunResult r = run(io);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.standard_output, kTxtCannotOpen);
+  EXPECT_EQ(io.files["story.ini"], "earlier");
+
+  FakeIo none;
+  EXPECT_EQ(run(none).status, 1);
+  EXPECT_EQ(none.files.count("story.ini"), 0u);
+}
+
+TEST(Conversion, UnopenableOutputGivesItsMessage) {
+  FakeIo io;
+  io.files["story.txt"] = "[story]\na\n";
+  io.refuse_open["story.ini"] = true;
+  const RunResult r = run(io);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.standard_output, kIniCannotOpen);
+  EXPECT_EQ(io.reads, 0);
+}
+
+TEST(Conversion, MessageOnAConsoleIsOneWrite) {
+  FakeIo io;
+  io.console = true;
+  EXPECT_EQ(run(io).status, 1);
+  EXPECT_EQ(io.standard_output_bytes, kTxtCannotOpen);
+  EXPECT_EQ(io.standard_output_writes, std::vector<std::size_t>{23});
+}
+
+// A story of several blocks whose conversion crosses the output buffer several times.
+std::string long_story() {
+  std::string s = "[head]\r\nkey=value\r\n[story]\r\n";
+  for (int i = 0; i < 400; ++i) {
+    if (i % 37 == 0) s += "[section " + std::to_string(i) + "]\r\n";
+    if (i % 11 == 0) s += "\r\n";
+    s += "line " + std::to_string(i) + " \x82\xA0 \"q\" %d\r\n";
+  }
+  return s;
+}
+
+// Wherever the disk fills up, the run says so, and "story.ini" holds exactly what fit.
+TEST(Conversion, WriteFailureAtAnyOffsetIsReportedAndLeavesAPrefix) {
+  FakeIo whole;
+  whole.files["story.txt"] = long_story();
+  ASSERT_EQ(run(whole).status, 0);
+  const std::string full = whole.files["story.ini"];
+  for (std::size_t k = 0; k < full.size(); k += 97) {
+    SCOPED_TRACE("fail at " + std::to_string(k));
+    FakeIo io;
+    io.files["story.txt"] = long_story();
+    io.fail_write_at = k;
+    const RunResult r = run(io);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.standard_output, kIniCannotWrite);
+    EXPECT_EQ(io.files["story.ini"], full.substr(0, k));
+  }
+}
+
+// Wherever reading fails, the run says so, and "story.ini" is a prefix of the whole conversion
+// that holds every piece read whole before the failure.
+TEST(Conversion, ReadFailureAtAnyOffsetIsReportedAndLeavesAPrefix) {
+  const std::string story = long_story();
+  FakeIo whole;
+  whole.files["story.txt"] = story;
+  ASSERT_EQ(run(whole).status, 0);
+  const std::string full = whole.files["story.ini"];
+  for (std::size_t k = 0; k < story.size(); k += 31) {
+    SCOPED_TRACE("fail at " + std::to_string(k));
+    FakeIo io;
+    io.files["story.txt"] = story;
+    io.fail_read_at = k;
+    const RunResult r = run(io);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.standard_output, kTxtCannotRead);
+    const std::string& ini = io.files["story.ini"];
+    EXPECT_EQ(ini, full.substr(0, ini.size()));
+    // The lines before the block that failed were read whole, so they are all there.
+    const std::size_t read_whole = k / kBlockSize * kBlockSize;
+    const std::size_t cut = story.rfind('\n', read_whole == 0 ? 0 : read_whole - 1);
+    if (read_whole > 0 && cut != std::string::npos) {
+      FakeIo before;
+      before.files["story.txt"] = story.substr(0, cut + 1);
+      ASSERT_EQ(run(before).status, 0);
+      EXPECT_GE(ini.size(), before.files["story.ini"].size());
+    }
+  }
+}
+
+TEST(Conversion, FailedCloseIsReported) {
+  FakeIo io;
+  io.files["story.txt"] = "[story]\na\n";
+  io.fail_close = true;
+  const RunResult r = run(io);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.standard_output, kIniCannotWrite);
+}
+
+}  // namespace
+}  // namespace story2ini

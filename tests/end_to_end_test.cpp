@@ -1,0 +1,363 @@
+// Runs the built program as a user would: in a fresh folder per case, with its standard output
+// in a file, a pipe or a pseudo-terminal, and checks every byte it leaves behind.
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/golden_cases.h"
+
+namespace story2ini {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::golden_cases;
+
+const std::string kTxtCannotOpen =
+    "story.txt\x82\xAA\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1\r\n";
+const std::string kIniCannotOpen =
+    "story.ini\x82\xAA\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1\r\n";
+const std::string kIniCannotWrite =
+    "story.ini\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\r\n";
+const std::string kTxtCannotRead =
+    "story.txt\x82\xAA\x93\xC7\x82\xDF\x82\xDC\x82\xB9\x82\xF1\r\n";
+
+std::string slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  std::ostringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void put(const fs::path& p, const std::string& bytes) {
+  std::ofstream f(p, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool sanitized() {
+#if defined(__SANITIZE_ADDRESS__)
+  return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return true;
+#endif
+#endif
+  return false;
+}
+
+enum class Stdout { file, terminal, pipe_closed, closed };
+
+struct Result {
+  int status = -1;  // exit status, or 128 + signal
+  std::string standard_output;
+};
+
+// A folder of its own for one run: `dir` is the program's working directory.
+class Case {
+ public:
+  Case() {
+    char tmpl[] = "/tmp/story2ini-e2e-XXXXXX";
+    root_ = mkdtemp(tmpl);
+    dir = root_ / "work";
+    fs::create_directory(dir);
+  }
+  ~Case() {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  fs::path dir;
+  std::vector<std::string> args;
+  std::vector<std::string> env;  // NAME=value, added to the program's environment
+
+  fs::path txt() const { return dir / "story.txt"; }
+  fs::path ini() const { return dir / "story.ini"; }
+
+  Result run(Stdout mode = Stdout::file) const {
+    std::vector<std::string> command;
+    if (const char* runner = std::getenv("STORY2INI_RUNNER")) {
+      std::istringstream words(runner);
+      for (std::string w; words >> w;) command.push_back(w);
+    }
+    command.push_back(STORY2INI_BINARY);
+    command.insert(command.end(), args.begin(), args.end());
+
+    const fs::path out_path = root_ / "stdout";
+    int master = -1, slave = -1, pipe_fds[2] = {-1, -1};
+    if (mode == Stdout::terminal) {
+      struct termios raw;
+      cfmakeraw(&raw);  // the terminal must not add CRs of its own
+      if (openpty(&master, &slave, nullptr, &raw, nullptr) != 0) return {};
+    } else if (mode == Stdout::pipe_closed) {
+      if (pipe(pipe_fds) != 0) return {};
+      close(pipe_fds[0]);
+    }
+
+    const pid_t pid = fork();
+    if (pid == 0) {
+      signal(SIGPIPE, SIG_DFL);
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+      int in = open("/dev/null", O_RDONLY);
+      dup2(in, 0);
+      if (mode == Stdout::file) {
+        int fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 1);
+      } else if (mode == Stdout::terminal) {
+        dup2(slave, 1);
+      } else if (mode == Stdout::pipe_closed) {
+        dup2(pipe_fds[1], 1);
+      } else {
+        close(1);
+      }
+      std::vector<char*> argv;
+      for (const std::string& w : command) argv.push_back(const_cast<char*>(w.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+
+    Result r;
+    if (mode == Stdout::terminal) {
+      close(slave);
+      char chunk[256];
+      ssize_t n;
+      while ((n = read(master, chunk, sizeof chunk)) > 0) r.standard_output.append(chunk, static_cast<std::size_t>(n));
+      close(master);
+    }
+    if (mode == Stdout::pipe_closed) close(pipe_fds[1]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    if (mode == Stdout::file) r.standard_output = slurp(out_path);
+    return r;
+  }
+
+ private:
+  fs::path root_;
+};
+
+TEST(EndToEnd, GoldenCases) {
+  for (const auto& c : golden_cases()) {
+    SCOPED_TRACE(c.name);
+    Case run;
+    put(run.txt(), c.story_txt);
+    const Result r = run.run();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.standard_output, "");
+    EXPECT_EQ(slurp(run.ini()), c.story_ini);
+  }
+}
+
+TEST(EndToEnd, ArgumentsChangeNothing) {
+  const auto& c = golden_cases().front();
+  Case run;
+  put(run.txt(), c.story_txt);
+  run.args = {"--help", "other.txt", "-o", "x.ini", "", "\x82\xA0"};
+  const Result r = run.run();
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.standard_output, "");
+  EXPECT_EQ(slurp(run.ini()), c.story_ini);
+  EXPECT_FALSE(fs::exists(run.dir / "x.ini"));
+}
+
+TEST(EndToEnd, ExistingLongerOutputIsCutToTheNewContent) {
+  Case run;
+  put(run.txt(), "[story]\na\n");
+  put(run.ini(), std::string(10000, 'o'));
+  EXPECT_EQ(run.run().status, 0);
+  EXPECT_EQ(slurp(run.ini()), "[story]\r\n0 = \"a\"\r\n");
+}
+
+TEST(EndToEnd, MissingInputLeavesTheOutputAsItWas) {
+  {
+    Case run;
+    put(run.ini(), "earlier");
+    const Result r = run.run();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.standard_output, kTxtCannotOpen);
+    EXPECT_EQ(slurp(run.ini()), "earlier");
+  }
+  {
+    Case run;
+    const Result r = run.run();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.standard_output, kTxtCannotOpen);
+    EXPECT_FALSE(fs::exists(run.ini()));
+  }
+}
+
+TEST(EndToEnd, InputThatIsADirectoryCannotBeOpened) {
+  Case run;
+  fs::create_directory(run.txt());
+  const Result r = run.run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.standard_output, kTxtCannotOpen);
+  EXPECT_FALSE(fs::exists(run.ini()));
+}
+
+TEST(EndToEnd, OutputThatIsADirectoryCannotBeOpened) {
+  Case run;
+  put(run.txt(), "[story]\na\n");
+  fs::create_directory(run.ini());
+  const Result r = run.run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.standard_output, kIniCannotOpen);
+  EXPECT_TRUE(fs::is_directory(run.ini()));
+}
+
+TEST(EndToEnd, FullDiskIsReportedNotHidden) {
+  if (std::getenv("STORY2INI_RUNNER")) GTEST_SKIP() << "needs /dev/full";
+  Case run;
+  put(run.txt(), "[story]\na\n");
+  fs::create_symlink("/dev/full", run.ini());
+  const Result r = run.run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.standard_output, kIniCannotWrite);
+}
+
+TEST(EndToEnd, ReadErrorIsReportedNotTakenForTheEnd) {
+  if (std::getenv("STORY2INI_RUNNER")) GTEST_SKIP() << "needs /proc";
+  // Reading a process's own memory at offset 0 fails with EIO: a real read error.
+  Case run;
+  fs::create_symlink("/proc/self/mem", run.txt());
+  const Result r = run.run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.standard_output, kTxtCannotRead);
+  EXPECT_EQ(slurp(run.ini()), "");
+}
+
+std::string several_blocks() {
+  std::string s = "[head]\r\n[story]\r\n";
+  for (int i = 0; i < 600; ++i) {
+    if (i % 50 == 0) s += "[s" + std::to_string(i) + "]\r\n\r\n";
+    s += "entry " + std::to_string(i) + " \x82\xA0\r\n";
+  }
+  return s;
+}
+
+class Injected : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (sanitized() || std::getenv("STORY2INI_RUNNER")) {
+      GTEST_SKIP() << "preloading needs a plain build on this system";
+    }
+    Case whole;
+    put(whole.txt(), several_blocks());
+    ASSERT_EQ(whole.run().status, 0);
+    full_ = slurp(whole.ini());
+  }
+
+  Result run_with(Case& run, const std::string& setting) {
+    put(run.txt(), several_blocks());
+    run.env = {std::string("LD_PRELOAD=") + STORY2INI_FAULT_LIBRARY, setting};
+    return run.run();
+  }
+
+  std::string full_;
+};
+
+TEST_F(Injected, ReadErrorMidFileLeavesWhatWasReadWhole) {
+  for (std::size_t k : {4096u, 5000u, 8191u}) {
+    SCOPED_TRACE(k);
+    Case run;
+    const Result r = run_with(run, "STORY2INI_FAIL_READ_AT=" + std::to_string(k));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.standard_output, kTxtCannotRead);
+    const std::string ini = slurp(run.ini());
+    EXPECT_EQ(ini, full_.substr(0, ini.size()));
+    EXPECT_GT(ini.size(), 4000u);  // the first block's lines were converted
+  }
+}
+
+TEST_F(Injected, WriteErrorMidFileLeavesExactlyWhatFit) {
+  for (std::size_t k : {1u, 4096u, 9000u}) {
+    SCOPED_TRACE(k);
+    Case run;
+    const Result r = run_with(run, "STORY2INI_FAIL_WRITE_AT=" + std::to_string(k));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.standard_output, kIniCannotWrite);
+    EXPECT_EQ(slurp(run.ini()), full_.substr(0, k));
+  }
+}
+
+TEST_F(Injected, ShortAndInterruptedTransfersChangeNothing) {
+  Case run;
+  const Result r = run_with(run, "STORY2INI_CHOPPY=1");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.standard_output, "");
+  EXPECT_EQ(slurp(run.ini()), full_);
+}
+
+TEST(EndToEnd, MessageBytesOnATerminal) {
+  if (std::getenv("STORY2INI_RUNNER")) GTEST_SKIP() << "needs a pseudo-terminal";
+  Case run;
+  const Result r = run.run(Stdout::terminal);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.standard_output, kTxtCannotOpen);
+}
+
+TEST(EndToEnd, ClosedOrBrokenStandardOutputKeepsTheStatus) {
+  {
+    Case run;
+    EXPECT_EQ(run.run(Stdout::closed).status, 1);
+  }
+  {
+    Case run;
+    EXPECT_EQ(run.run(Stdout::pipe_closed).status, 1);
+  }
+  {
+    // With standard output closed, the conversion still writes only "story.ini".
+    Case run;
+    put(run.txt(), "[story]\na\n");
+    EXPECT_EQ(run.run(Stdout::closed).status, 0);
+    EXPECT_EQ(slurp(run.ini()), "[story]\r\n0 = \"a\"\r\n");
+  }
+}
+
+TEST(EndToEnd, FifoInputIsReadLikeAFile) {
+  if (std::getenv("STORY2INI_RUNNER")) GTEST_SKIP() << "needs a FIFO";
+  const auto& c = golden_cases().front();
+  Case run;
+  ASSERT_EQ(mkfifo(run.txt().c_str(), 0600), 0);
+  // Feed the FIFO in pieces that cut CR LF pairs apart.
+  const pid_t writer = fork();
+  if (writer == 0) {
+    int fd = open(run.txt().c_str(), O_WRONLY);
+    for (std::size_t at = 0; at < c.story_txt.size(); at += 7) {
+      const std::size_t n = std::min<std::size_t>(7, c.story_txt.size() - at);
+      if (write(fd, c.story_txt.data() + at, n) != static_cast<ssize_t>(n)) _exit(1);
+      usleep(1000);
+    }
+    _exit(0);
+  }
+  const Result r = run.run();
+  int status = 0;
+  waitpid(writer, &status, 0);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(slurp(run.ini()), c.story_ini);
+}
+
+TEST(EndToEnd, CharacterDeviceInputIsRead) {
+  if (std::getenv("STORY2INI_RUNNER")) GTEST_SKIP() << "needs /dev/null";
+  Case run;
+  fs::create_symlink("/dev/null", run.txt());
+  EXPECT_EQ(run.run().status, 0);
+  EXPECT_TRUE(fs::exists(run.ini()));
+  EXPECT_EQ(slurp(run.ini()), "");
+}
+
+}  // namespace
+}  // namespace story2ini

@@ -1,0 +1,251 @@
+#include "textfile/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fake_io.h"
+
+namespace story2ini {
+namespace {
+
+using namespace std::string_literals;
+using testing::FakeIo;
+
+constexpr int kCapacity = 1000;
+
+struct Reading {
+  std::vector<std::string> pieces;
+  PieceStatus last = PieceStatus::end;
+};
+
+// Reads pieces until the reader gives none, checking the zero byte after each.
+Reading read_all(FakeIo& io, std::size_t block_size = kBlockSize, int capacity = kCapacity) {
+  InputStream in;
+  EXPECT_TRUE(open_input(io, "story.txt", in));
+  in.block_size = block_size;
+  Reading r;
+  std::vector<char> buf(static_cast<std::size_t>(capacity) + 1, '#');
+  for (;;) {
+    const PieceResult p = read_piece(buf.data(), capacity, in);
+    r.last = p.status;
+    if (p.status != PieceStatus::piece) break;
+    EXPECT_GE(p.size, 1u);
+    EXPECT_LT(p.size, static_cast<std::size_t>(capacity));
+    EXPECT_EQ(buf[p.size], '\0');
+    r.pieces.emplace_back(buf.data(), p.size);
+  }
+  EXPECT_TRUE(close_input(in));
+  return r;
+}
+
+struct PieceCase {
+  const char* name;
+  std::string input;
+  std::vector<std::string> pieces;
+};
+
+const std::string k998(998, 'a'), k999(999, 'b');
+
+const std::vector<PieceCase> kPieceCases = {
+    {"empty file", "", {}},
+    {"CR LF line ends", "a\r\nb\r\n", {"a\n", "b\n"}},
+    {"bare LF line ends", "a\nb\n", {"a\n", "b\n"}},
+    {"only CR LF", "\r\n", {"\n"}},
+    {"lone CR does not end a piece", "a\rb\n", {"a\rb\n"}},
+    {"CR CR LF keeps one CR", "a\r\r\n", {"a\r\n"}},
+    {"CR as the last byte", "a\nb\r", {"a\n", "b\r"}},
+    {"last line without LF", "a\nb", {"a\n", "b"}},
+    {"Ctrl-Z as first byte", "\x1A" "a\n", {}},
+    {"Ctrl-Z mid-line", "ab\x1A" "c\nd\n", {"ab"}},
+    {"Ctrl-Z after CR", "a\r\x1A" "b\n", {"a\r"}},
+    {"Ctrl-Z right after a line", "a\n\x1A\n", {"a\n"}},
+    {"zero bytes are ordinary bytes", "a\0b\n\0\n"s, {"a\0b\n"s, "\0\n"s}},
+    {"byte-order mark and high bytes pass", "\xEF\xBB\xBF[story]\n\x82\xA0\xFF\n",
+     {"\xEF\xBB\xBF[story]\n", "\x82\xA0\xFF\n"}},
+    {"998-byte line", k998 + "\r\n", {k998 + "\n"}},
+    {"999-byte line", k999 + "\r\n", {k999, "\n"}},
+    {"1000-byte line", k999 + "c\r\n", {k999, "c\n"}},
+    {"2000-byte line without LF", k999 + k999 + "cc", {k999, k999, "cc"}},
+};
+
+// The pieces do not depend on how the file is cut into blocks or reads: each case runs at the
+// real block size, at tiny ones, with one-byte reads and with interrupted reads.
+TEST(LineReader, GivesThePiecesOfEveryCaseWhateverTheBlocksAndReads) {
+  struct Trouble {
+    const char* name;
+    std::size_t block_size;
+    std::size_t max_read;
+    int interrupt_every;
+  };
+  const Trouble troubles[] = {
+      {"4096-byte blocks", kBlockSize, FakeIo::kNever, 0},
+      {"2-byte blocks", 2, FakeIo::kNever, 0},
+      {"3-byte blocks", 3, FakeIo::kNever, 0},
+      {"7-byte blocks", 7, FakeIo::kNever, 0},
+      {"one byte per read", kBlockSize, 1, 0},
+      {"every second read interrupted", 5, FakeIo::kNever, 2},
+  };
+  for (const PieceCase& c : kPieceCases) {
+    for (const Trouble& t : troubles) {
+      SCOPED_TRACE(std::string(c.name) + ", " + t.name);
+      FakeIo io;
+      io.files["story.txt"] = c.input;
+      io.max_read = t.max_read;
+      io.interrupt_every = t.interrupt_every;
+      const Reading r = read_all(io, t.block_size);
+      EXPECT_EQ(r.pieces, c.pieces);
+      EXPECT_EQ(r.last, PieceStatus::end);
+    }
+  }
+}
+
+// A pipe cannot move back: a look-ahead byte behind a CR is held for the next block instead.
+TEST(LineReader, PipeGivesTheSamePiecesWithoutMovingBack) {
+  for (const PieceCase& c : kPieceCases) {
+    for (std::size_t block : {std::size_t{2}, std::size_t{3}, kBlockSize}) {
+      SCOPED_TRACE(std::string(c.name) + ", block " + std::to_string(block));
+      FakeIo io;
+      io.files["story.txt"] = c.input;
+      io.kinds["story.txt"] = FileKind::pipe;
+      EXPECT_EQ(read_all(io, block).pieces, c.pieces);
+      EXPECT_EQ(io.step_backs, 0);
+    }
+  }
+}
+
+TEST(LineReader, CrAtTheRealBlockEdgeLooksAheadOneByte) {
+  // 4095 bytes, then the CR as the first block's last byte: four pieces of 999, then 99 bytes
+  // that the CR's line continues.
+  const std::string x999(999, 'x'), x99(99, 'x');
+  struct Case {
+    const char* name;
+    std::string tail;
+    std::vector<std::string> last_pieces;
+    int step_backs;
+  };
+  const Case cases[] = {
+      {"LF after the edge", "\r\ny\n", {x99 + "\n", "y\n"}, 1},
+      {"other byte after the edge", "\ry\n", {x99 + "\ry\n"}, 1},
+      {"end of file after the edge", "\r", {x99 + "\r"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeIo io;
+    io.files["story.txt"] = std::string(4095, 'x') + c.tail;
+    std::vector<std::string> expected(4, x999);
+    expected.insert(expected.end(), c.last_pieces.begin(), c.last_pieces.end());
+    EXPECT_EQ(read_all(io).pieces, expected);
+    EXPECT_EQ(io.step_backs, c.step_backs);
+  }
+}
+
+TEST(LineReader, LeavesTheBufferUntouchedWhenThereIsNoPiece) {
+  FakeIo io;
+  io.files["story.txt"] = "";
+  InputStream in;
+  ASSERT_TRUE(open_input(io, "story.txt", in));
+  char buf[kCapacity] = "keep";
+  EXPECT_EQ(read_piece(buf, kCapacity, in).status, PieceStatus::end);
+  EXPECT_STREQ(buf, "keep");
+}
+
+TEST(LineReader, ReadsTheFileAgainAfterItsEnd) {
+  FakeIo io;
+  io.files["story.txt"] = "a\n";
+  InputStream in;
+  ASSERT_TRUE(open_input(io, "story.txt", in));
+  char buf[kCapacity];
+  EXPECT_EQ(read_piece(buf, kCapacity, in).status, PieceStatus::piece);
+  EXPECT_EQ(read_piece(buf, kCapacity, in).status, PieceStatus::end);
+  EXPECT_EQ(read_piece(buf, kCapacity, in).status, PieceStatus::end);
+  io.files["story.txt"] += "b\n";  // another writer appends
+  const PieceResult p = read_piece(buf, kCapacity, in);
+  ASSERT_EQ(p.status, PieceStatus::piece);
+  EXPECT_EQ(std::string(buf, p.size), "b\n");
+}
+
+TEST(LineReader, NeverReadsAgainAfterCtrlZ) {
+  FakeIo io;
+  io.files["story.txt"] = "a\x1A" "b\n";
+  InputStream in;
+  ASSERT_TRUE(open_input(io, "story.txt", in));
+  char buf[kCapacity];
+  EXPECT_EQ(read_piece(buf, kCapacity, in).status, PieceStatus::piece);
+  const int reads = io.reads;
+  EXPECT_EQ(read_piece(buf, kCapacity, in).status, PieceStatus::end);
+  EXPECT_EQ(read_piece(buf, kCapacity, in).status, PieceStatus::end);
+  EXPECT_EQ(io.reads, reads);
+}
+
+// A console hands a Ctrl-Z over as data and drops the rest of that read; later reads go on.
+TEST(LineReader, CharacterDeviceKeepsCtrlZAndDropsTheRestOfItsRead) {
+  FakeIo io;
+  io.files["story.txt"] = "ab\x1A" "cd\nef\n";
+  io.kinds["story.txt"] = FileKind::character;
+  io.max_read = 5;  // "ab^Zcd", then "\nef\n"
+  EXPECT_EQ(read_all(io).pieces, (std::vector<std::string>{"ab\x1A\n", "ef\n"}));
+}
+
+TEST(LineReader, SmallCapacitiesCutPiecesAtCapacityLessOne) {
+  FakeIo io;
+  io.files["story.txt"] = "abc\nd\n";
+  EXPECT_EQ(read_all(io, kBlockSize, 2).pieces,
+            (std::vector<std::string>{"a", "b", "c", "\n", "d", "\n"}));
+  EXPECT_EQ(read_all(io, kBlockSize, 3).pieces, (std::vector<std::string>{"ab", "c\n", "d\n"}));
+}
+
+TEST(LineReader, FailedReadDropsThePieceItCutShort) {
+  FakeIo io;
+  io.files["story.txt"] = "one\ntwo\n";
+  io.fail_read_at = 6;  // inside "two"
+  const Reading r = read_all(io, 3);
+  EXPECT_EQ(r.pieces, (std::vector<std::string>{"one\n"}));
+  EXPECT_EQ(r.last, PieceStatus::failed);
+}
+
+TEST(LineReader, FailedLookAheadIsAFailedRead) {
+  FakeIo io;
+  io.files["story.txt"] = "ab\r\ncd\n";
+  io.fail_read_at = 3;  // the block "ab\r" is read, the byte after the CR is not
+  const Reading r = read_all(io, 3);
+  EXPECT_TRUE(r.pieces.empty());
+  EXPECT_EQ(r.last, PieceStatus::failed);
+}
+
+TEST(LineReader, TriesTheFileAgainAfterAFailedRead) {
+  FakeIo io;
+  io.files["story.txt"] = "a\nb\n";
+  io.fail_read_at = 0;
+  InputStream in;
+  ASSERT_TRUE(open_input(io, "story.txt", in));
+  char buf[kCapacity];
+  EXPECT_EQ(read_piece(buf, kCapacity, in).status, PieceStatus::failed);
+  io.fail_read_at = FakeIo::kNever;
+  const PieceResult p = read_piece(buf, kCapacity, in);
+  ASSERT_EQ(p.status, PieceStatus::piece);
+  EXPECT_EQ(std::string(buf, p.size), "a\n");
+}
+
+TEST(LineReader, OpenFailsForAMissingOrRefusedFile) {
+  FakeIo io;
+  InputStream in;
+  EXPECT_FALSE(open_input(io, "story.txt", in));
+  io.files["story.txt"] = "x";
+  io.refuse_open["story.txt"] = true;
+  EXPECT_FALSE(open_input(io, "story.txt", in));
+}
+
+TEST(LineReader, ClosesTheFileAndReportsAFailedClose) {
+  FakeIo io;
+  io.files["story.txt"] = "x";
+  io.fail_close = true;
+  InputStream in;
+  ASSERT_TRUE(open_input(io, "story.txt", in));
+  EXPECT_FALSE(close_input(in));
+  EXPECT_TRUE(io.all_closed());
+}
+
+}  // namespace
+}  // namespace story2ini

@@ -1,0 +1,82 @@
+// Preloaded into the program under test: makes its reads or writes of files (not of the
+// standard descriptors) fail, fall short or get interrupted, as chosen by the environment.
+//   STORY2INI_FAIL_READ_AT=K   reads stop at file byte K, then fail with EIO
+//   STORY2INI_FAIL_WRITE_AT=K  writes stop at file byte K, then fail with ENOSPC
+//   STORY2INI_CHOPPY=1         every read and write moves at most 3 bytes, and every
+//                              second call is interrupted first (EINTR)
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+using ReadFn = ssize_t (*)(int, void*, size_t);
+using WriteFn = ssize_t (*)(int, const void*, size_t);
+
+size_t setting(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::strtoull(v, nullptr, 10) : static_cast<size_t>(-1);
+}
+
+bool choppy() {
+  const char* v = std::getenv("STORY2INI_CHOPPY");
+  return v && *v == '1';
+}
+
+bool interrupt_now() {
+  static unsigned long calls = 0;
+  return choppy() && ++calls % 2 == 0;
+}
+
+size_t bytes_read = 0;
+size_t bytes_written = 0;
+
+}  // namespace
+
+extern "C" ssize_t read(int fd, void* data, size_t size) {
+  static const ReadFn real = reinterpret_cast<ReadFn>(dlsym(RTLD_NEXT, "read"));
+  if (fd <= 2) return real(fd, data, size);
+  if (interrupt_now()) {
+    errno = EINTR;
+    return -1;
+  }
+  const size_t limit = setting("STORY2INI_FAIL_READ_AT");
+  if (bytes_read >= limit) {
+    errno = EIO;
+    return -1;
+  }
+  if (limit - bytes_read < size) size = limit - bytes_read;
+  if (choppy() && size > 3) size = 3;
+  const ssize_t n = real(fd, data, size);
+  if (n > 0) bytes_read += static_cast<size_t>(n);
+  return n;
+}
+
+extern "C" off_t lseek(int fd, off_t offset, int whence) {
+  static const auto real = reinterpret_cast<off_t (*)(int, off_t, int)>(dlsym(RTLD_NEXT, "lseek"));
+  const off_t r = real(fd, offset, whence);
+  // A byte given back is read again; count file bytes, not calls.
+  if (r != -1 && fd > 2 && whence == SEEK_CUR && offset == -1) --bytes_read;
+  return r;
+}
+
+extern "C" ssize_t write(int fd, const void* data, size_t size) {
+  static const WriteFn real = reinterpret_cast<WriteFn>(dlsym(RTLD_NEXT, "write"));
+  if (fd <= 2) return real(fd, data, size);
+  if (interrupt_now()) {
+    errno = EINTR;
+    return -1;
+  }
+  const size_t limit = setting("STORY2INI_FAIL_WRITE_AT");
+  if (bytes_written >= limit) {
+    errno = ENOSPC;
+    return -1;
+  }
+  if (limit - bytes_written < size) size = limit - bytes_written;
+  if (choppy() && size > 3) size = 3;
+  const ssize_t n = real(fd, data, size);
+  if (n > 0) bytes_written += static_cast<size_t>(n);
+  return n;
+}

@@ -1,0 +1,174 @@
+#include "textfile/text_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/fake_io.h"
+
+namespace story2ini {
+namespace {
+
+using namespace std::string_literals;
+using testing::FakeIo;
+
+// Writes each text through a fresh "story.ini" stream and returns the file.
+std::string written(FakeIo& io, const std::vector<std::string>& texts,
+                    std::size_t capacity = kOutputBufferSize) {
+  OutputStream out;
+  EXPECT_TRUE(open_output(io, "story.ini", out));
+  out.capacity = capacity;
+  for (const std::string& t : texts) EXPECT_TRUE(write_text(out, t.data(), t.size()));
+  EXPECT_TRUE(close_output(out));
+  return io.files["story.ini"];
+}
+
+TEST(TextWriter, TurnsEachLineFeedIntoCrLfAndNothingElse) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"line", "abc\n", "abc\r\n"},
+      {"CR before LF stays and LF gets its own", "a\r\n", "a\r\r\n"},
+      {"lone CR", "a\rb", "a\rb"},
+      {"blank line", "\n", "\r\n"},
+      {"no line feed", "abc", "abc"},
+      {"empty text", "", ""},
+      {"Ctrl-Z, zero bytes and high bytes", "\x1A\0\x80\xFF\x82\xA0\n"s, "\x1A\0\x80\xFF\x82\xA0\r\n"s},
+      {"only line feeds", "\n\n\n", "\r\n\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeIo io;
+    EXPECT_EQ(written(io, {c.text}), c.file);
+  }
+}
+
+TEST(TextWriter, EmptyTextWritesNothingAndOpenThenCloseLeavesAnEmptyFile) {
+  FakeIo io;
+  io.files["story.ini"] = "old content, longer than the new";
+  EXPECT_EQ(written(io, {"", ""}), "");
+  EXPECT_TRUE(io.file_writes.empty());
+}
+
+TEST(TextWriter, WritesAFullBufferOnlyWhenTheNextByteArrives) {
+  FakeIo io;
+  OutputStream out;
+  ASSERT_TRUE(open_output(io, "story.ini", out));
+  const std::string full(kOutputBufferSize, 'x');
+  ASSERT_TRUE(write_text(out, full.data(), full.size()));
+  EXPECT_TRUE(io.file_writes.empty());
+  ASSERT_TRUE(write_text(out, "\n", 1));
+  EXPECT_EQ(io.file_writes, std::vector<std::size_t>{kOutputBufferSize});
+  ASSERT_TRUE(close_output(out));
+  EXPECT_EQ(io.file_writes, (std::vector<std::size_t>{kOutputBufferSize, 2}));
+  EXPECT_EQ(io.files["story.ini"], full + "\r\n");
+}
+
+// However the texts are cut and however small the buffer, the file is the translated whole.
+TEST(TextWriter, SplitsAndBufferSizesNeverChangeTheFile) {
+  std::mt19937 rng(7);
+  std::string all;
+  for (int i = 0; i < 20000; ++i) all += "ab\n\r\0\x82"s[rng() % 6];
+  std::string expected;
+  for (char c : all) expected += c == '\n' ? "\r\n"s : std::string(1, c);
+  for (std::size_t capacity : {std::size_t{1}, std::size_t{2}, std::size_t{7}, kOutputBufferSize}) {
+    std::vector<std::string> texts;
+    for (std::size_t at = 0; at < all.size();) {
+      const std::size_t n = std::min<std::size_t>(rng() % 5000, all.size() - at);
+      texts.push_back(all.substr(at, n));
+      at += n;
+    }
+    SCOPED_TRACE("capacity " + std::to_string(capacity));
+    FakeIo io;
+    EXPECT_EQ(written(io, texts, capacity), expected);
+  }
+}
+
+TEST(TextWriter, ShortAndInterruptedWritesAreContinued) {
+  const std::string text = std::string(9000, 'y') + "\nend\n";
+  FakeIo io;
+  io.max_write = 3;
+  io.interrupt_every = 2;
+  EXPECT_EQ(written(io, {text}), std::string(9000, 'y') + "\r\nend\r\n");
+}
+
+TEST(TextWriter, AFailedWriteStopsTheStreamAndLeavesAPrefix) {
+  FakeIo io;
+  io.fail_write_at = 5000;
+  OutputStream out;
+  ASSERT_TRUE(open_output(io, "story.ini", out));
+  const std::string line = std::string(99, 'z') + "\n";
+  bool ok = true;
+  int calls = 0;
+  while (ok && calls < 1000) {
+    ok = write_text(out, line.data(), line.size());
+    ++calls;
+  }
+  EXPECT_FALSE(ok);
+  // Nothing more is taken after the failure, and the close reports it too.
+  EXPECT_FALSE(write_text(out, "a", 1));
+  EXPECT_FALSE(close_output(out));
+  EXPECT_TRUE(io.all_closed());
+  const std::string& file = io.files["story.ini"];
+  EXPECT_EQ(file.size(), 5000u);
+  std::string full;
+  for (int i = 0; i < calls; ++i) full += std::string(99, 'z') + "\r\n";
+  EXPECT_EQ(file, full.substr(0, file.size()));
+}
+
+TEST(TextWriter, FailureAtTheCloseIsReported) {
+  {
+    FakeIo io;
+    io.fail_write_at = 2;
+    OutputStream out;
+    ASSERT_TRUE(open_output(io, "story.ini", out));
+    EXPECT_TRUE(write_text(out, "abc", 3));  // still only in the buffer
+    EXPECT_FALSE(close_output(out));
+    EXPECT_EQ(io.files["story.ini"], "ab");
+  }
+  {
+    FakeIo io;
+    io.fail_close = true;
+    OutputStream out;
+    ASSERT_TRUE(open_output(io, "story.ini", out));
+    EXPECT_FALSE(close_output(out));
+    EXPECT_TRUE(io.all_closed());
+  }
+}
+
+TEST(TextWriter, OpenFailsWhenTheSystemRefuses) {
+  FakeIo io;
+  io.files["story.ini"] = "keep";
+  io.refuse_open["story.ini"] = true;
+  OutputStream out;
+  EXPECT_FALSE(open_output(io, "story.ini", out));
+  EXPECT_EQ(io.files["story.ini"], "keep");
+}
+
+TEST(TextWriter, MessageGoesToAConsoleAtOnceInOneWrite) {
+  FakeIo io;
+  io.console = true;
+  OutputStream standard_output;
+  attach_standard_output(io, standard_output);
+  EXPECT_TRUE(write_message(standard_output, "msg", 3));
+  EXPECT_EQ(io.standard_output_bytes, "msg\r\n");
+  EXPECT_EQ(io.standard_output_writes, std::vector<std::size_t>{5});
+}
+
+TEST(TextWriter, MessageToAFileWaitsForTheFlush) {
+  FakeIo io;
+  OutputStream standard_output;
+  attach_standard_output(io, standard_output);
+  EXPECT_TRUE(write_message(standard_output, "msg", 3));
+  EXPECT_EQ(io.standard_output_bytes, "");
+  EXPECT_TRUE(flush_output(standard_output));
+  EXPECT_EQ(io.standard_output_bytes, "msg\r\n");
+}
+
+}  // namespace
+}  // namespace story2ini
