@@ -8,6 +8,7 @@
 #include "story_main.h"
 #include "support/fake_io.h"
 #include "support/golden_cases.h"
+#include "support/reference_model.h"
 
 namespace story2ini {
 namespace {
@@ -214,6 +215,34 @@ TEST(Conversion, FailedCloseIsReported) {
   const RunResult r = run(io);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.standard_output, kIniCannotWrite);
+}
+
+}  // namespace
+}  // namespace story2ini
+
+namespace story2ini {
+namespace {
+
+// Thousands of generated stories, each converted with the real sizes and with tiny blocks,
+// short reads and short writes, must all give what the reference works out.
+TEST(Conversion, MatchesTheReferenceOnGeneratedStories) {
+  std::mt19937 rng(20261213);
+  for (int i = 0; i < 3000; ++i) {
+    const std::string story = testing::generated_story(rng);
+    const std::string expected = testing::reference_conversion(story);
+    SCOPED_TRACE("story " + std::to_string(i));
+    FakeIo io;
+    io.files["story.txt"] = story;
+    if (i % 2) {
+      io.max_read = 1 + rng() % 5000;
+      io.max_write = 1 + rng() % 5000;
+    }
+    ASSERT_EQ(run(io).status, 0);
+    ASSERT_EQ(io.files["story.ini"], expected);
+    if (i % 10 == 0) {
+      ASSERT_EQ(convert_with(story, 2 + rng() % 9, 1 + rng() % 9), expected);
+    }
+  }
 }
 
 }  // namespace
