@@ -237,6 +237,7 @@ TEST(Conversion, MatchesTheReferenceOnGeneratedStories) {
       io.max_read = 1 + rng() % 5000;
       io.max_write = 1 + rng() % 5000;
     }
+    if (i % 3 == 0) io.kinds["story.txt"] = FileKind::pipe;
     ASSERT_EQ(run(io).status, 0);
     ASSERT_EQ(io.files["story.ini"], expected);
     if (i % 10 == 0) {

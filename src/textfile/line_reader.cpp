@@ -19,94 +19,63 @@ IoResult read_retrying(InputStream& in, char* data, std::size_t size) {
   return r;
 }
 
-// The block ends in a CR, so whether it is part of a CR LF line end depends on the next byte
-// of the file. Appends what the CR stands for to the `emitted` translated bytes.
-Fill resolve_final_cr(InputStream& in, std::size_t& emitted) {
+// The block's last byte is a CR, so whether it belongs to a CR LF line end depends on the next
+// byte of the file. Settles that here, so that every CR LF pair left lies inside the block and
+// read_piece only has to look at the byte before each LF. `n` is the block's length.
+Fill resolve_final_cr(InputStream& in, std::size_t& n) {
   char* b = in.block.data();
   char next = 0;
-  IoResult r = read_retrying(in, &next, 1);
+  const IoResult r = read_retrying(in, &next, 1);
   if (r.status != IoStatus::ok) return Fill::failed;
-  if (r.count == 0) {
-    b[emitted++] = kCR;
-  } else if (in.kind != FileKind::disk) {
+  if (r.count == 0) return Fill::bytes;  // the file's last byte: the CR stays
+  if (in.kind != FileKind::disk) {
     // A pipe cannot give the byte back: keep it for the front of the next block.
     if (next == kLF) {
-      b[emitted++] = kLF;
+      b[n - 1] = kLF;
+      in.bare_lf = n - 1;  // stands for the pair already, whatever precedes it
     } else {
-      b[emitted++] = kCR;
       in.held = next;
       in.has_held = true;
     }
-  } else if (emitted == 0 && next == kLF) {
-    b[emitted++] = kLF;
+  } else if (n == 1 && next == kLF) {
+    b[0] = kLF;  // the block was this CR alone: the LF is taken here
   } else {
     if (!in.io->step_back(in.file)) return Fill::failed;
-    if (next != kLF) b[emitted++] = kCR;
+    if (next == kLF) --n;  // the LF comes first in the next block and stands for the pair
   }
   return Fill::bytes;
 }
 
-// Translates the `raw` bytes at the start of the block in place: the input stops at a Ctrl-Z,
-// and each CR right before an LF is dropped. The translation never grows the bytes.
-Fill translate_block(InputStream& in, std::size_t raw) {
+Fill fill_block(InputStream& in) {
+  if (in.ended) return Fill::end;
   char* b = in.block.data();
-  std::size_t n = raw;
-  bool keep_ctrl_z = false;
-  if (const void* z = std::memchr(b, kCtrlZ, raw)) {
+  std::size_t start = 0;
+  if (in.has_held) {
+    b[0] = in.held;
+    start = 1;
+  }
+  const IoResult r = read_retrying(in, b + start, in.block_size - start);
+  if (r.status != IoStatus::ok) return Fill::failed;
+  std::size_t n = start + r.count;
+  if (n == 0) return Fill::end;
+  in.has_held = false;
+  in.bare_lf = kBlockSize;
+
+  if (const void* z = std::memchr(b, kCtrlZ, n)) {
     n = static_cast<std::size_t>(static_cast<const char*>(z) - b);
     // A console hands its Ctrl-Z over as data and drops the rest of what it gave; a file
-    // ends there for good.
+    // ends there for good. A CR before the Ctrl-Z is no line end either way.
     if (in.kind == FileKind::character) {
-      keep_ctrl_z = true;
+      ++n;
     } else {
       in.ended = true;
     }
+  } else if (b[n - 1] == kCR && resolve_final_cr(in, n) == Fill::failed) {
+    return Fill::failed;
   }
-
-  std::size_t w = 0;  // translated bytes so far, always at or behind the scan
-  std::size_t r = 0;
-  while (r < n) {
-    const void* found = std::memchr(b + r, kCR, n - r);
-    const std::size_t cr = found ? static_cast<std::size_t>(static_cast<const char*>(found) - b) : n;
-    if (w != r) std::memmove(b + w, b + r, cr - r);
-    w += cr - r;
-    if (cr == n) break;
-    if (cr + 1 < n) {
-      if (b[cr + 1] == kLF) {
-        b[w++] = kLF;
-        r = cr + 2;
-      } else {
-        b[w++] = kCR;
-        r = cr + 1;
-      }
-    } else if (n < raw) {
-      b[w++] = kCR;  // the Ctrl-Z behind it is no LF
-      r = n;
-    } else {
-      if (resolve_final_cr(in, w) == Fill::failed) return Fill::failed;
-      r = n;
-    }
-  }
-  if (keep_ctrl_z) b[w++] = kCtrlZ;
-
   in.pos = 0;
-  in.end = w;
-  return w == 0 ? Fill::end : Fill::bytes;
-}
-
-Fill fill_block(InputStream& in) {
-  if (in.ended) return Fill::end;
-  std::size_t start = 0;
-  if (in.has_held) {
-    in.block[0] = in.held;
-    start = 1;
-  }
-  IoResult r = read_retrying(in, in.block.data() + start, in.block_size - start);
-  if (r.status != IoStatus::ok) return Fill::failed;
-  const std::size_t raw = start + r.count;
-  if (raw == 0) return Fill::end;
-  in.has_held = false;
-  return translate_block(in, raw);
+  in.end = n;
+  return n == 0 ? Fill::end : Fill::bytes;
 }
 
 }  // namespace
@@ -138,14 +107,27 @@ PieceResult read_piece(char* buf, int capacity, InputStream& in) {
       if (f == Fill::end) break;
     }
     const char* from = in.block.data() + in.pos;
-    const std::size_t avail = std::min(limit - size, in.end - in.pos);
-    const void* lf = std::memchr(from, kLF, avail);
-    const std::size_t take =
-        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) + 1 : avail;
+    const std::size_t avail = in.end - in.pos;
+    const std::size_t room = limit - size;
+    // A CR LF pair stands for one byte, so an LF one byte past the room may still fit.
+    const void* found = std::memchr(from, kLF, std::min(avail, room + 1));
+    if (found) {
+      const std::size_t lf = static_cast<std::size_t>(static_cast<const char*>(found) - from);
+      const bool pair = lf > 0 && from[lf - 1] == kCR && in.pos + lf != in.bare_lf;
+      const std::size_t kept = pair ? lf - 1 : lf;
+      if (kept < room) {
+        std::memcpy(buf + size, from, kept);
+        size += kept;
+        buf[size++] = kLF;
+        in.pos += lf + 1;
+        break;
+      }
+    }
+    const std::size_t take = std::min(avail, room);
     std::memcpy(buf + size, from, take);
     size += take;
     in.pos += take;
-    if (lf || size == limit) break;
+    if (size == limit) break;
   }
   if (size == 0) return {PieceStatus::end, 0};
   buf[size] = '\0';

@@ -18,11 +18,15 @@ struct InputStream {
   FileHandle file = kNoFile;
   FileKind kind = FileKind::disk;
   std::size_t block_size = kBlockSize;  // at most kBlockSize, at least 2
-  std::size_t pos = 0;                  // the undelivered bytes of the block are [pos, end)
+  // The undelivered bytes of the block are [pos, end). They are raw but for the Ctrl-Z and a
+  // final CR, which are settled when the block is read; a CR LF pair inside the block is
+  // turned into an LF as its piece is taken.
+  std::size_t pos = 0;
   std::size_t end = 0;
   bool ended = false;      // a Ctrl-Z was met: nothing more is ever read
   bool has_held = false;   // a pipe's look-ahead byte waits in `held` for the next block
   char held = 0;
+  std::size_t bare_lf = kBlockSize;  // a pipe's LF that replaced the CR before it in the block
   std::array<char, kBlockSize> block;
 
   InputStream() = default;

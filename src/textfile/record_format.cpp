@@ -10,16 +10,29 @@ constexpr char kSeparator[] = {' ', '=', ' ', '"'};
 constexpr char kEnding[] = {'"', '\n'};
 constexpr std::size_t kMaxNumberChars = 11;  // "-2147483648"
 
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
 // Writes the number's characters at the end of `digits` and returns how many there are.
 std::size_t number_chars(std::int32_t number, char (&digits)[kMaxNumberChars]) {
   // The magnitude of -2147483648 does not fit in int32_t; in unsigned arithmetic it does.
   std::uint32_t magnitude = static_cast<std::uint32_t>(number);
   if (number < 0) magnitude = 0u - magnitude;
   char* p = digits + kMaxNumberChars;
-  do {
-    *--p = static_cast<char>('0' + magnitude % 10u);
-    magnitude /= 10u;
-  } while (magnitude != 0);
+  while (magnitude >= 100) {
+    const std::uint32_t pair = magnitude % 100u;
+    magnitude /= 100u;
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * pair, 2);
+  }
+  if (magnitude >= 10) {
+    p -= 2;
+    std::memcpy(p, kDigitPairs + 2 * magnitude, 2);
+  } else {
+    *--p = static_cast<char>('0' + magnitude);
+  }
   if (number < 0) *--p = '-';
   return static_cast<std::size_t>(digits + kMaxNumberChars - p);
 }

@@ -80,7 +80,7 @@ bool flush_output(OutputStream& out) {
   return true;
 }
 
-bool write_text(OutputStream& out, const char* text, std::size_t size) {
+bool write_text_flushing(OutputStream& out, const char* text, std::size_t size) {
   if (out.failed) return false;
   while (size > 0) {
     if (out.fill == out.capacity && !flush_output(out)) return false;

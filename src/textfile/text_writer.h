@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "platform/io.h"
 
@@ -38,6 +39,16 @@ void attach_standard_output(Io& io, OutputStream& out);
 // Appends `size` bytes (zero bytes included) to the stream. False when a write to the file
 // failed during the call, or had failed before: after a failure the stream takes nothing more.
 bool write_text(OutputStream& out, const char* text, std::size_t size);
+
+// The part of write_text that makes room by writing the buffer out.
+bool write_text_flushing(OutputStream& out, const char* text, std::size_t size);
+
+inline bool write_text(OutputStream& out, const char* text, std::size_t size) {
+  if (out.failed || size > out.capacity - out.fill) return write_text_flushing(out, text, size);
+  std::memcpy(out.buffer.data() + out.fill, text, size);
+  out.fill += size;
+  return true;
+}
 
 // Writes the text and a line end to standard output: to a console at once, in one write;
 // otherwise into its buffer, which flush_output writes at program end. False when a write failed.
