@@ -1,5 +1,7 @@
 #include "textfile/line_reader.h"
 
+#include "textfile/byte_runs.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -109,22 +111,26 @@ PieceResult read_piece(char* buf, int capacity, InputStream& in) {
     const char* from = in.block.data() + in.pos;
     const std::size_t avail = in.end - in.pos;
     const std::size_t room = limit - size;
-    // A CR LF pair stands for one byte, so an LF one byte past the room may still fit.
-    const void* found = std::memchr(from, kLF, std::min(avail, room + 1));
-    if (found) {
-      const std::size_t lf = static_cast<std::size_t>(static_cast<const char*>(found) - from);
-      const bool pair = lf > 0 && from[lf - 1] == kCR && in.pos + lf != in.bare_lf;
-      const std::size_t kept = pair ? lf - 1 : lf;
-      if (kept < room) {
-        std::memcpy(buf + size, from, kept);
-        size += kept;
-        buf[size++] = kLF;
-        in.pos += lf + 1;
+    // A CR LF pair stands for one byte, so an LF one byte past the room may still fit; the
+    // copy stays within buf, whose last byte is kept for the zero byte.
+    const std::size_t window = std::min(avail, room + 1);
+    char* to = buf + size;
+    const std::size_t copied = copy_through_lf(to, from, window);
+    if (to[copied - 1] == kLF) {
+      const std::size_t lf = copied - 1;
+      if (lf > 0 && to[lf - 1] == kCR && in.pos + lf != in.bare_lf) {
+        to[lf - 1] = kLF;
+        size += lf;
+        in.pos += copied;
+        break;
+      }
+      if (lf < room) {
+        size += copied;
+        in.pos += copied;
         break;
       }
     }
     const std::size_t take = std::min(avail, room);
-    std::memcpy(buf + size, from, take);
     size += take;
     in.pos += take;
     if (size == limit) break;

@@ -8,14 +8,14 @@ namespace {
 
 constexpr char kSeparator[] = {' ', '=', ' ', '"'};
 constexpr char kEnding[] = {'"', '\n'};
-constexpr std::size_t kMaxNumberChars = 11;  // "-2147483648"
 
 constexpr char kDigitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the number's characters at the end of `digits` and returns how many there are.
+}  // namespace
+
 std::size_t number_chars(std::int32_t number, char (&digits)[kMaxNumberChars]) {
   // The magnitude of -2147483648 does not fit in int32_t; in unsigned arithmetic it does.
   std::uint32_t magnitude = static_cast<std::uint32_t>(number);
@@ -36,6 +36,8 @@ std::size_t number_chars(std::int32_t number, char (&digits)[kMaxNumberChars]) {
   if (number < 0) *--p = '-';
   return static_cast<std::size_t>(digits + kMaxNumberChars - p);
 }
+
+namespace {
 
 // Copies the part of one field that falls in the window [from, from + room) of the record.
 struct Window {
@@ -63,15 +65,15 @@ std::size_t record_length(std::int32_t number, std::size_t text_size) {
   return number_chars(number, digits) + sizeof kSeparator + text_size + sizeof kEnding;
 }
 
-std::size_t format_record(char* dest, std::size_t capacity, std::int32_t number, const char* text,
-                          std::size_t text_size, std::size_t from) {
+std::size_t format_record_window(char* dest, std::size_t capacity, std::int32_t number,
+                                 const char* text, std::size_t text_size, std::size_t from) {
   char digits[kMaxNumberChars];
   const std::size_t c = number_chars(number, digits);
   const std::size_t length = c + sizeof kSeparator + text_size + sizeof kEnding;
   if (from == 0 && length < capacity) {
     // The usual case: the whole record fits.
     char* p = dest;
-    std::memcpy(p, digits + kMaxNumberChars - c, c);
+    for (std::size_t i = 0; i < c; ++i) p[i] = digits[kMaxNumberChars - c + i];
     p += c;
     std::memcpy(p, kSeparator, sizeof kSeparator);
     p += sizeof kSeparator;

@@ -1,5 +1,7 @@
 #include "textfile/text_writer.h"
 
+#include "textfile/byte_runs.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -21,23 +23,6 @@ bool write_all(OutputStream& out, const char* data, std::size_t size) {
 }
 
 }  // namespace
-
-std::size_t translate_line_ends(const char* from, std::size_t size, char* to) {
-  const char* const end = from + size;
-  char* w = to;
-  while (from < end) {
-    const void* found = std::memchr(from, '\n', static_cast<std::size_t>(end - from));
-    const char* stop = found ? static_cast<const char*>(found) : end;
-    const std::size_t run = static_cast<std::size_t>(stop - from);
-    std::memcpy(w, from, run);
-    w += run;
-    if (!found) break;
-    *w++ = '\r';
-    *w++ = '\n';
-    from = stop + 1;
-  }
-  return static_cast<std::size_t>(w - to);
-}
 
 OutputStream::~OutputStream() {
   if (standard) {

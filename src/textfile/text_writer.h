@@ -61,8 +61,4 @@ bool flush_output(OutputStream& out);
 // the file is closed either way.
 bool close_output(OutputStream& out);
 
-// Copies `size` bytes to `to` with each LF turned into CR LF; returns the bytes stored, which is
-// `size` plus the number of LFs. `to` must have room for twice `size`.
-std::size_t translate_line_ends(const char* from, std::size_t size, char* to);
-
 }  // namespace story2ini

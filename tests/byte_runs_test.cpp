@@ -1,0 +1,80 @@
+#include "textfile/byte_runs.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace story2ini {
+namespace {
+
+// Inputs of every length up to a few chunks, with LFs sparse, dense and at chunk edges.
+std::vector<std::string> samples() {
+  std::mt19937 rng(5);
+  std::vector<std::string> out;
+  for (std::size_t n = 0; n < 140; ++n) {
+    for (int density : {0, 1, 8, 50}) {
+      std::string s(n, 'x');
+      for (char& c : s) {
+        const auto r = rng() % 100;
+        c = static_cast<int>(r) < density ? '\n' : static_cast<char>(r % 2 ? '\r' : 0x80 + r);
+      }
+      out.push_back(s);
+    }
+  }
+  for (std::size_t at : {15u, 16u, 31u, 32u, 33u, 63u, 64u}) {
+    std::string s(80, 'y');
+    s[at] = '\n';
+    out.push_back(s);
+  }
+  return out;
+}
+
+struct Way {
+  const char* name;
+  std::size_t (*copy_through_lf)(char*, const char*, std::size_t);
+  std::size_t (*translate_line_ends)(const char*, std::size_t, char*);
+};
+
+const Way kWays[] = {
+    {"plain", copy_through_lf_plain, translate_line_ends_plain},
+#if STORY2INI_SSE2
+    {"vector", copy_through_lf_vector, translate_line_ends_vector},
+#endif
+};
+
+TEST(ByteRuns, EveryWayCopiesThroughTheFirstLfWithinBounds) {
+  for (const std::string& s : samples()) {
+    const std::size_t lf = s.find('\n');
+    const std::size_t expected = lf == std::string::npos ? s.size() : lf + 1;
+    for (const Way& way : kWays) {
+      SCOPED_TRACE(std::string(way.name) + ", length " + std::to_string(s.size()));
+      // Exactly sized, so that the sanitizer sees any read or write past the end.
+      std::vector<char> from(s.begin(), s.end());
+      std::vector<char> to(s.size());
+      ASSERT_EQ(way.copy_through_lf(to.data(), from.data(), from.size()), expected);
+      EXPECT_EQ(std::string(to.data(), expected), s.substr(0, expected));
+    }
+  }
+}
+
+TEST(ByteRuns, EveryWayTurnsEachLfIntoCrLf) {
+  for (const std::string& s : samples()) {
+    std::string expected;
+    for (char c : s) {
+      if (c == '\n') expected += '\r';
+      expected += c;
+    }
+    for (const Way& way : kWays) {
+      SCOPED_TRACE(std::string(way.name) + ", length " + std::to_string(s.size()));
+      std::vector<char> from(s.begin(), s.end());
+      std::vector<char> to(2 * s.size());
+      const std::size_t n = way.translate_line_ends(from.data(), from.size(), to.data());
+      EXPECT_EQ(std::string(to.data(), n), expected);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace story2ini
