@@ -47,14 +47,11 @@ struct Window {
   std::size_t at = 0;  // record offset of the field being placed
   std::size_t stored = 0;
 
+  // Byte by byte: only records too long for their destination come this way.
   void put(const char* field, std::size_t size) {
-    const std::size_t begin = std::max(at, from);
-    const std::size_t end = std::min(at + size, from + room);
-    if (begin < end) {
-      std::memcpy(dest + stored, field + (begin - at), end - begin);
-      stored += end - begin;
+    for (std::size_t i = 0; i < size; ++i, ++at) {
+      if (at >= from && at < from + room) dest[stored++] = field[i];
     }
-    at += size;
   }
 };
 

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Times story2ini against the limits of the machine (reading and copying the story) and against
+# peers written the way users write this job, on generated stories, interleaved over several
+# rounds. Then story2ini's peak memory at 16 MiB and 1 GiB and its instructions per input byte.
+#
+#   bench/compare.sh [size in MiB ...]      default: 64 256; ROUNDS=5 by default
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+rounds=${ROUNDS:-5}
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(64 256)
+
+for tool in mawk gawk perl python3 cc valgrind; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (Debian: apt-get install mawk gawk perl python3 gcc valgrind)"; exit 1; }
+done
+
+cmake --workflow --preset bench >/dev/null
+bin=$root/build/bench
+work=$root/build/bench-run
+mkdir -p "$work"
+cc -O2 -o "$work/story_stdio" "$root/bench/peers/story_stdio.c"
+
+names=(cat cp story2ini mawk gawk perl python3 stdio-c)
+declare -A cmds=(
+  [cat]="cat story.txt >/dev/null"
+  [cp]="cp story.txt copy.txt"
+  [story2ini]="$bin/story2ini"
+  [mawk]="LC_ALL=C mawk -f $root/bench/peers/story.awk story.txt >story.ini"
+  [gawk]="LC_ALL=C gawk -f $root/bench/peers/story.awk story.txt >story.ini"
+  [perl]="perl $root/bench/peers/story.pl"
+  [python3]="python3 $root/bench/peers/story.py"
+  [stdio-c]="$work/story_stdio"
+)
+
+story_of() {  # a generated story of $1 MiB, made once
+  local f=$work/story-$1.txt
+  [ -f "$f" ] || "$bin/bench/make_story" $(($1 * 1048576)) 42 >"$f"
+  echo "$f"
+}
+
+seconds() {  # runs $2 in folder $1, prints wall seconds
+  local start end
+  start=$(date +%s%N)
+  (cd "$1" && eval "$2")
+  end=$(date +%s%N)
+  echo "scale=4; ($end - $start) / 1000000000" | bc
+}
+
+echo "machine: $(nproc) cores, $(uname -sr); $rounds rounds per size, interleaved"
+for size in "${sizes[@]}"; do
+  story=$(story_of "$size")
+  bytes=$(stat -c %s "$story")
+  for n in "${names[@]}"; do
+    mkdir -p "$work/$n"
+    ln -f "$story" "$work/$n/story.txt"
+  done
+  # Every peer must give story2ini's bytes before it is timed.
+  (cd "$work/story2ini" && eval "${cmds[story2ini]}")
+  for n in mawk gawk perl python3 stdio-c; do
+    (cd "$work/$n" && eval "${cmds[$n]}")
+    cmp -s "$work/$n/story.ini" "$work/story2ini/story.ini" || { echo "$n differs from story2ini"; exit 1; }
+  done
+
+  times=$work/times-$size.txt
+  : >"$times"
+  for r in $(seq 1 "$rounds"); do
+    # A different starting command each round, so that no command always runs first.
+    for i in "${!names[@]}"; do
+      n=${names[$(((i + r) % ${#names[@]}))]}
+      echo "$r $n $(seconds "$work/$n" "${cmds[$n]}")" >>"$times"
+    done
+  done
+  echo
+  echo "story of $size MiB ($bytes bytes): median of $rounds runs; ratio = its time / story2ini's, paired per round"
+  awk -v bytes="$bytes" '
+    function median(list, n,   i, j, t) {
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (list[j] < list[i]) { t = list[i]; list[i] = list[j]; list[j] = t }
+      return n % 2 ? list[(n + 1) / 2] : (list[n / 2] + list[n / 2 + 1]) / 2
+    }
+    { t[$2, $1] = $3; if (!($2 in seen)) { seen[$2] = 1; order[++k] = $2 } rounds[$1] = 1 }
+    END {
+      printf "%-10s %10s %10s %8s\n", "command", "seconds", "MB/s", "ratio"
+      for (i = 1; i <= k; i++) {
+        c = order[i]; n = 0
+        for (r in rounds) { n++; s[n] = t[c, r]; q[n] = t[c, r] / t["story2ini", r] }
+        m = median(s, n)
+        printf "%-10s %10.3f %10.0f %8.2f\n", c, m, bytes / m / 1e6, median(q, n)
+      }
+    }' "$times"
+done
+
+echo
+for size in 16 1024; do
+  story=$(story_of "$size")
+  mkdir -p "$work/memory" && ln -f "$story" "$work/memory/story.txt"
+  kb=$(cd "$work/memory" && /usr/bin/time -f %M "$bin/story2ini" 2>&1 >/dev/null)
+  echo "peak resident memory, $size MiB story: $kb KiB"
+done
+rm -f "$work/memory/story.ini"
+
+story=$(story_of 16)
+mkdir -p "$work/callgrind" && ln -f "$story" "$work/callgrind/story.txt"
+total=$(cd "$work/callgrind" && valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$bin/story2ini" 2>&1 |
+  sed -n 's/.*Collected : *\([0-9]*\).*/\1/p')
+echo "user-space instructions per input byte (callgrind, 16 MiB story): $(echo "scale=3; $total / $(stat -c %s "$story")" | bc)"
