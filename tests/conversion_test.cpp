@@ -6,7 +6,9 @@
 #include <string>
 
 #include "story_main.h"
+#include "support/expected_messages.h"
 #include "support/fake_io.h"
+#include "support/fake_run.h"
 #include "support/golden_cases.h"
 #include "support/reference_model.h"
 
@@ -16,29 +18,17 @@ namespace {
 using testing::FakeIo;
 using testing::golden_cases;
 
-// The messages as they must reach standard output, spelled here independently of the program.
-const std::string kTxtCannotOpen =
-    "story.txt\x82\xAA\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1\r\n";
-const std::string kIniCannotOpen =
-    "story.ini\x82\xAA\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1\r\n";
-const std::string kIniCannotWrite =
-    "story.ini\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\r\n";
-const std::string kTxtCannotRead =
-    "story.txt\x82\xAA\x93\xC7\x82\xDF\x82\xDC\x82\xB9\x82\xF1\r\n";
+using testing::kIniCannotOpen;
+using testing::kIniCannotWrite;
+using testing::kTxtCannotOpen;
+using testing::kTxtCannotRead;
+using testing::RunResult;
 
-struct RunResult {
-  int status;
-  std::string standard_output;
-};
-
-// Runs the whole program on the fake system, program end included.
+// Runs the whole program on the fake system; every file it opened must be closed again.
 RunResult run(FakeIo& io, int argc = 1, char** argv = nullptr) {
-  OutputStream standard_output;
-  attach_standard_output(io, standard_output);
-  const int status = story_main(argc, argv, io, standard_output);
-  flush_output(standard_output);
+  const RunResult r = testing::run_on(io, argc, argv);
   EXPECT_TRUE(io.all_closed());
-  return {status, io.standard_output_bytes};
+  return r;
 }
 
 // Converts with chosen block and buffer sizes, which the program itself never changes.

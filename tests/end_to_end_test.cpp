@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "support/expected_messages.h"
 #include "support/golden_cases.h"
 
 namespace story2ini {
@@ -25,14 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing::golden_cases;
 
-const std::string kTxtCannotOpen =
-    "story.txt\x82\xAA\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1\r\n";
-const std::string kIniCannotOpen =
-    "story.ini\x82\xAA\x8A\x4A\x82\xAF\x82\xDC\x82\xB9\x82\xF1\r\n";
-const std::string kIniCannotWrite =
-    "story.ini\x82\xC9\x8F\x91\x82\xAB\x8D\x9E\x82\xDF\x82\xDC\x82\xB9\x82\xF1\r\n";
-const std::string kTxtCannotRead =
-    "story.txt\x82\xAA\x93\xC7\x82\xDF\x82\xDC\x82\xB9\x82\xF1\r\n";
+using testing::kIniCannotOpen;
+using testing::kIniCannotWrite;
+using testing::kTxtCannotOpen;
+using testing::kTxtCannotRead;
 
 std::string slurp(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);

@@ -205,12 +205,13 @@ TEST(LineReader, FailedReadDropsThePieceItCutShort) {
   EXPECT_EQ(r.last, PieceStatus::failed);
 }
 
-TEST(LineReader, FailedLookAheadIsAFailedRead) {
+// The lines before the CR were read whole; the line of the CR was not.
+TEST(LineReader, FailedLookAheadIsAFailedReadAfterTheLinesBeforeIt) {
   FakeIo io;
-  io.files["story.txt"] = "ab\r\ncd\n";
-  io.fail_read_at = 3;  // the block "ab\r" is read, the byte after the CR is not
-  const Reading r = read_all(io, 3);
-  EXPECT_TRUE(r.pieces.empty());
+  io.files["story.txt"] = "x\nab\r\ncd\n";
+  io.fail_read_at = 5;  // the block "x\nab\r" is read, the byte after the CR is not
+  const Reading r = read_all(io, 5);
+  EXPECT_EQ(r.pieces, (std::vector<std::string>{"x\n"}));
   EXPECT_EQ(r.last, PieceStatus::failed);
 }
 

@@ -24,32 +24,39 @@ IoResult read_retrying(InputStream& in, char* data, std::size_t size) {
 // The block's last byte is a CR, so whether it belongs to a CR LF line end depends on the next
 // byte of the file. Settles that here, so that every CR LF pair left lies inside the block and
 // read_piece only has to look at the byte before each LF. `n` is the block's length.
-Fill resolve_final_cr(InputStream& in, std::size_t& n) {
+void resolve_final_cr(InputStream& in, std::size_t& n) {
   char* b = in.block.data();
   char next = 0;
   const IoResult r = read_retrying(in, &next, 1);
-  if (r.status != IoStatus::ok) return Fill::failed;
-  if (r.count == 0) return Fill::bytes;  // the file's last byte: the CR stays
-  if (in.kind != FileKind::disk) {
-    // A pipe cannot give the byte back: keep it for the front of the next block.
-    if (next == kLF) {
-      b[n - 1] = kLF;
-      in.bare_lf = n - 1;  // stands for the pair already, whatever precedes it
-    } else {
-      in.held = next;
-      in.has_held = true;
-    }
-  } else if (n == 1 && next == kLF) {
-    b[0] = kLF;  // the block was this CR alone: the LF is taken here
-  } else {
-    if (!in.io->step_back(in.file)) return Fill::failed;
-    if (next == kLF) --n;  // the LF comes first in the next block and stands for the pair
+  if (r.status != IoStatus::ok) {
+    // The lines before the CR were read whole and are delivered; the CR waits for a later
+    // read, and the failure is reported when the block is used up.
+    in.held = b[--n];
+    in.has_held = true;
+    in.failed_ahead = true;
+    return;
   }
-  return Fill::bytes;
+  if (r.count == 0) return;  // the file's last byte: the CR stays
+  if (in.kind == FileKind::disk && n == 1 && next == kLF) {
+    b[0] = kLF;  // the block was this CR alone: the LF is taken here
+  } else if (in.kind == FileKind::disk && in.io->step_back(in.file)) {
+    if (next == kLF) --n;  // the LF comes first in the next block and stands for the pair
+  } else if (next == kLF) {
+    // A pipe cannot give the byte back.
+    b[n - 1] = kLF;
+    in.bare_lf = n - 1;  // stands for the pair already, whatever precedes it
+  } else {
+    in.held = next;  // read again as the first byte of the next block
+    in.has_held = true;
+  }
 }
 
 Fill fill_block(InputStream& in) {
   if (in.ended) return Fill::end;
+  if (in.failed_ahead) {
+    in.failed_ahead = false;
+    return Fill::failed;
+  }
   char* b = in.block.data();
   std::size_t start = 0;
   if (in.has_held) {
@@ -72,12 +79,13 @@ Fill fill_block(InputStream& in) {
     } else {
       in.ended = true;
     }
-  } else if (b[n - 1] == kCR && resolve_final_cr(in, n) == Fill::failed) {
-    return Fill::failed;
+  } else if (b[n - 1] == kCR) {
+    resolve_final_cr(in, n);
   }
   in.pos = 0;
   in.end = n;
-  return n == 0 ? Fill::end : Fill::bytes;
+  if (n == 0) return in.ended ? Fill::end : fill_block(in);
+  return Fill::bytes;
 }
 
 }  // namespace
@@ -94,7 +102,7 @@ bool open_input(Io& io, const char* name, InputStream& in) {
   in.file = file;
   in.kind = kind;
   in.pos = in.end = 0;
-  in.ended = in.has_held = false;
+  in.ended = in.has_held = in.failed_ahead = false;
   return true;
 }
 

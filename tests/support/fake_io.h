@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <limits>
 #include <map>
@@ -23,9 +24,13 @@ class FakeIo final : public Io {
 
   std::size_t max_read = kNever;       // longest read answered in full
   std::size_t fail_read_at = kNever;   // reads stop short at this offset, then fail
+  bool fail_read_once = false;         // ... and only the first read there fails
   std::size_t max_write = kNever;      // longest write taken in full
   std::size_t fail_write_at = kNever;  // writes stop short at this offset, then fail
   int interrupt_every = 0;             // every n-th read or write call is interrupted
+  long interrupt_call = 0;             // this one read or write call (counted from 1) is interrupted
+  long short_call = 0;                 // this one read or write call moves at most half its bytes
+  bool fail_whole_write = false;       // a write that would cross fail_write_at takes nothing
   bool fail_close = false;
 
   bool console = false;
@@ -54,9 +59,13 @@ class FakeIo final : public Io {
   IoResult read(FileHandle file, char* data, std::size_t size) override {
     ++reads;
     if (interrupted()) return {IoStatus::interrupted, 0};
+    if (calls_ == short_call) size = (size + 1) / 2;
     Open& f = opens_.at(static_cast<std::size_t>(file));
     const std::string& bytes = files[f.name];
-    if (f.pos >= fail_read_at) return {IoStatus::failed, 0};
+    if (f.pos >= fail_read_at) {
+      if (fail_read_once) fail_read_at = kNever;
+      return {IoStatus::failed, 0};
+    }
     std::size_t n = std::min({size, max_read, bytes.size() - std::min(bytes.size(), f.pos)});
     if (fail_read_at != kNever) n = std::min(n, fail_read_at - f.pos);
     bytes.copy(data, n, f.pos);
@@ -82,6 +91,8 @@ class FakeIo final : public Io {
     }
     std::string& bytes = files[opens_.at(static_cast<std::size_t>(file)).name];
     if (bytes.size() >= fail_write_at) return {IoStatus::failed, 0};
+    if (fail_whole_write && fail_write_at - bytes.size() < size) return {IoStatus::failed, 0};
+    if (calls_ == short_call) size = (size + 1) / 2;
     std::size_t n = std::min(size, max_write);
     if (fail_write_at != kNever) n = std::min(n, fail_write_at - bytes.size());
     bytes.append(data, n);
@@ -120,7 +131,15 @@ class FakeIo final : public Io {
     return static_cast<FileHandle>(opens_.size() - 1);
   }
 
-  bool interrupted() { return interrupt_every > 0 && ++calls_ % interrupt_every == 0; }
+  bool interrupted() {
+    ++calls_;
+    return calls_ == interrupt_call || (interrupt_every > 0 && calls_ % interrupt_every == 0);
+  }
+
+ public:
+  long calls() const { return calls_; }
+
+ private:
 
   std::vector<Open> opens_;
   long calls_ = 0;

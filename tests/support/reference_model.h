@@ -7,18 +7,23 @@
 
 namespace story2ini::testing {
 
-// What "story.ini" must hold for a "story.txt" on disk, worked out on whole strings, one rule
-// at a time, with none of the program's blocks, buffers or windows. Tests hold the program
-// against it on generated stories.
-inline std::string reference_conversion(const std::string& story, std::int32_t first = 0) {
-  // Text mode: the input ends at the first Ctrl-Z; a CR right before an LF is dropped.
+// What the program must do, worked out on whole strings one rule at a time, with none of the
+// program's blocks, buffers or windows. Tests hold the program against it on generated stories.
+
+// Text mode on the bytes read: the input ends at the first Ctrl-Z; a CR right before an LF is
+// dropped.
+inline std::string reference_text(const std::string& bytes) {
   std::string text;
-  const std::string input = story.substr(0, story.find('\x1A'));
+  const std::string input = bytes.substr(0, bytes.find('\x1A'));
   for (std::size_t i = 0; i < input.size(); ++i) {
     if (input[i] == '\r' && i + 1 < input.size() && input[i + 1] == '\n') continue;
     text += input[i];
   }
-  // Pieces: up to and including an LF, at most 999 bytes.
+  return text;
+}
+
+// Pieces: up to and including an LF, at most 999 bytes.
+inline std::vector<std::string> reference_pieces(const std::string& text) {
   std::vector<std::string> pieces;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\n', at);
@@ -27,6 +32,11 @@ inline std::string reference_conversion(const std::string& story, std::int32_t f
     pieces.push_back(text.substr(at, end - at));
     at = end;
   }
+  return pieces;
+}
+
+// The header copy, the numbering and the CR LF line ends on disk.
+inline std::string reference_output(const std::vector<std::string>& pieces, std::int32_t first = 0) {
   std::string out;
   std::size_t i = 0;
   while (i < pieces.size()) {
@@ -51,6 +61,25 @@ inline std::string reference_conversion(const std::string& story, std::int32_t f
     disk += c;
   }
   return disk;
+}
+
+inline std::string reference_conversion(const std::string& story, std::int32_t first = 0) {
+  return reference_output(reference_pieces(reference_text(story)), first);
+}
+
+// What "story.ini" holds when every read at or after byte `k` of "story.txt" fails: the
+// conversion of the pieces read whole before. A last piece is not whole when no LF or the
+// 999-byte limit ended it, or when it ends in a CR whose next byte was never read. Without
+// a failure (a Ctrl-Z comes first) it is the whole conversion.
+inline std::string reference_after_read_failure(const std::string& story, std::size_t k) {
+  const std::string read = story.substr(0, k);
+  if (read.find('\x1A') != std::string::npos) return reference_conversion(story);
+  std::vector<std::string> pieces = reference_pieces(reference_text(read));
+  if (!pieces.empty()) {
+    const std::string& last = pieces.back();
+    if ((last.back() != '\n' && last.size() < 999) || last.back() == '\r') pieces.pop_back();
+  }
+  return reference_output(pieces);
 }
 
 // A story full of what trips converters up: CR and LF in every order, brackets, markers, Ctrl-Z,
