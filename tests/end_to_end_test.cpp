@@ -54,6 +54,10 @@ bool sanitized() {
   return false;
 }
 
+// The program runs on another system through an emulator (STORY2INI_FOREIGN set): cases that
+// need this system's devices, mounts or preloading are skipped.
+bool foreign() { return std::getenv("STORY2INI_FOREIGN") != nullptr; }
+
 enum class Stdout { file, terminal, pipe_closed, closed };
 
 struct Result {
@@ -119,10 +123,12 @@ class Case {
       } else {
         close(1);
       }
+      // The program gets the three standard descriptors and nothing else of this process.
+      for (int extra = 3; extra < 1024; ++extra) close(extra);
       std::vector<char*> argv;
       for (const std::string& w : command) argv.push_back(const_cast<char*>(w.c_str()));
       argv.push_back(nullptr);
-      execv(argv[0], argv.data());
+      execvp(argv[0], argv.data());
       _exit(127);
     }
 
@@ -216,7 +222,7 @@ TEST(EndToEnd, OutputThatIsADirectoryCannotBeOpened) {
 }
 
 TEST(EndToEnd, FullDiskIsReportedNotHidden) {
-  if (std::getenv("STORY2INI_RUNNER")) GTEST_SKIP() << "needs /dev/full";
+  if (foreign()) GTEST_SKIP() << "needs /dev/full";
   Case run;
   put(run.txt(), "[story]\na\n");
   fs::create_symlink("/dev/full", run.ini());
@@ -226,7 +232,7 @@ TEST(EndToEnd, FullDiskIsReportedNotHidden) {
 }
 
 TEST(EndToEnd, ReadErrorIsReportedNotTakenForTheEnd) {
-  if (std::getenv("STORY2INI_RUNNER")) GTEST_SKIP() << "needs /proc";
+  if (foreign()) GTEST_SKIP() << "needs /proc";
   // Reading a process's own memory at offset 0 fails with EIO: a real read error.
   Case run;
   fs::create_symlink("/proc/self/mem", run.txt());
@@ -248,7 +254,7 @@ std::string several_blocks() {
 class Injected : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (sanitized() || std::getenv("STORY2INI_RUNNER")) {
+    if (sanitized() || foreign()) {
       GTEST_SKIP() << "preloading needs a plain build on this system";
     }
     Case whole;
@@ -298,8 +304,63 @@ TEST_F(Injected, ShortAndInterruptedTransfersChangeNothing) {
   EXPECT_EQ(slurp(run.ini()), full_);
 }
 
+// An open file stays readable when its name goes or points elsewhere: the run converts what it
+// opened, whole.
+TEST_F(Injected, InputRemovedOrReplacedMidRunIsReadToItsEnd) {
+  for (const char* setting : {"STORY2INI_VANISH_AT=5000", "STORY2INI_REPLACE_AT=5000"}) {
+    SCOPED_TRACE(setting);
+    Case run;
+    put(run.dir / "story.new", "[story]\nsomething else\n");
+    const Result r = run_with(run, setting);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.standard_output, "");
+    EXPECT_EQ(slurp(run.ini()), full_);
+  }
+}
+
+// A file system that fills up part-way: the run says so and keeps what fit.
+TEST(EndToEnd, FullFileSystemIsReported) {
+  if (foreign()) GTEST_SKIP() << "needs a tmpfs";
+  Case whole;
+  put(whole.txt(), several_blocks() + several_blocks());
+  ASSERT_EQ(whole.run().status, 0);
+  const std::string full = slurp(whole.ini());
+
+  Case run;
+  if (std::system(("mount -t tmpfs -o size=96k tmpfs " + run.dir.string() + " 2>/dev/null").c_str()) != 0) {
+    GTEST_SKIP() << "cannot mount a tmpfs here";
+  }
+  put(run.txt(), several_blocks() + several_blocks());  // about 24 KiB, 25 KiB converted
+  put(run.dir / "filler", std::string(60 * 1024, 'f'));  // leaves about 12 KiB
+  const Result r = run.run();
+  const std::string ini = slurp(run.ini());
+  std::system(("umount " + run.dir.string()).c_str());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.standard_output, kIniCannotWrite);
+  EXPECT_LT(ini.size(), full.size());
+  EXPECT_EQ(ini, full.substr(0, ini.size()));
+}
+
+// A writer that goes away before the end of a line: what it wrote is the whole input.
+TEST(EndToEnd, FifoWriterStoppingEarlyEndsTheInput) {
+  if (foreign()) GTEST_SKIP() << "needs a FIFO";
+  Case run;
+  ASSERT_EQ(mkfifo(run.txt().c_str(), 0600), 0);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    int fd = open(run.txt().c_str(), O_WRONLY);
+    const char part[] = "[story]\r\nfirst\r\nsecond, cut";
+    _exit(write(fd, part, sizeof part - 1) == sizeof part - 1 ? 0 : 1);
+  }
+  const Result r = run.run();
+  int status = 0;
+  waitpid(writer, &status, 0);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(slurp(run.ini()), "[story]\r\n0 = \"first\"\r\n1 = \"second, cut\"\r\n");
+}
+
 TEST(EndToEnd, MessageBytesOnATerminal) {
-  if (std::getenv("STORY2INI_RUNNER")) GTEST_SKIP() << "needs a pseudo-terminal";
+  if (foreign()) GTEST_SKIP() << "needs a pseudo-terminal";
   Case run;
   const Result r = run.run(Stdout::terminal);
   EXPECT_EQ(r.status, 1);
@@ -325,7 +386,7 @@ TEST(EndToEnd, ClosedOrBrokenStandardOutputKeepsTheStatus) {
 }
 
 TEST(EndToEnd, FifoInputIsReadLikeAFile) {
-  if (std::getenv("STORY2INI_RUNNER")) GTEST_SKIP() << "needs a FIFO";
+  if (foreign()) GTEST_SKIP() << "needs a FIFO";
   const auto& c = golden_cases().front();
   Case run;
   ASSERT_EQ(mkfifo(run.txt().c_str(), 0600), 0);
@@ -348,7 +409,7 @@ TEST(EndToEnd, FifoInputIsReadLikeAFile) {
 }
 
 TEST(EndToEnd, CharacterDeviceInputIsRead) {
-  if (std::getenv("STORY2INI_RUNNER")) GTEST_SKIP() << "needs /dev/null";
+  if (foreign()) GTEST_SKIP() << "needs /dev/null";
   Case run;
   fs::create_symlink("/dev/null", run.txt());
   EXPECT_EQ(run.run().status, 0);

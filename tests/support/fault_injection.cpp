@@ -4,7 +4,10 @@
 //   STORY2INI_FAIL_WRITE_AT=K  writes stop at file byte K, then fail with ENOSPC
 //   STORY2INI_CHOPPY=1         every read and write moves at most 3 bytes, and every
 //                              second call is interrupted first (EINTR)
+//   STORY2INI_VANISH_AT=K      once K file bytes are read, "story.txt" is removed
+//   STORY2INI_REPLACE_AT=K     once K file bytes are read, "story.new" is renamed over "story.txt"
 #include <dlfcn.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,6 +36,19 @@ bool interrupt_now() {
 size_t bytes_read = 0;
 size_t bytes_written = 0;
 
+// Changes the directory under the running program once enough has been read.
+void meddle() {
+  static bool done = false;
+  if (done) return;
+  if (bytes_read >= setting("STORY2INI_VANISH_AT")) {
+    done = true;
+    unlink("story.txt");
+  } else if (bytes_read >= setting("STORY2INI_REPLACE_AT")) {
+    done = true;
+    rename("story.new", "story.txt");
+  }
+}
+
 }  // namespace
 
 extern "C" ssize_t read(int fd, void* data, size_t size) {
@@ -51,6 +67,7 @@ extern "C" ssize_t read(int fd, void* data, size_t size) {
   if (choppy() && size > 3) size = 3;
   const ssize_t n = real(fd, data, size);
   if (n > 0) bytes_read += static_cast<size_t>(n);
+  meddle();
   return n;
 }
 
