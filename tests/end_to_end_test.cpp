@@ -1,6 +1,7 @@
 // Runs the built program as a user would: in a fresh folder per case, with its standard output
 // in a file, a pipe or a pseudo-terminal, and checks every byte it leaves behind.
 #include <fcntl.h>
+#include <grp.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -54,8 +55,9 @@ bool sanitized() {
   return false;
 }
 
-// The program runs on another system through an emulator (STORY2INI_FOREIGN set): cases that
-// need this system's devices, mounts or preloading are skipped.
+// The program runs on another system through an emulator on this one (STORY2INI_FOREIGN set,
+// with STORY2INI_RUNNER the emulator and STORY2INI_PROGRAM the program): the few cases that
+// the emulator cannot carry are skipped.
 bool foreign() { return std::getenv("STORY2INI_FOREIGN") != nullptr; }
 
 enum class Stdout { file, terminal, pipe_closed, closed };
@@ -64,6 +66,8 @@ struct Result {
   int status = -1;  // exit status, or 128 + signal
   std::string standard_output;
 };
+
+constexpr uid_t kNobody = 65534;
 
 // A folder of its own for one run: `dir` is the program's working directory.
 class Case {
@@ -80,6 +84,7 @@ class Case {
   }
 
   fs::path dir;
+  bool unprivileged = false;  // run as nobody when the tests run as root
   std::vector<std::string> args;
   std::vector<std::string> env;  // NAME=value, added to the program's environment
 
@@ -92,7 +97,9 @@ class Case {
       std::istringstream words(runner);
       for (std::string w; words >> w;) command.push_back(w);
     }
-    command.push_back(STORY2INI_BINARY);
+    // STORY2INI_PROGRAM runs another build of the program, such as the Windows one.
+    const char* program = std::getenv("STORY2INI_PROGRAM");
+    command.push_back(program ? program : STORY2INI_BINARY);
     command.insert(command.end(), args.begin(), args.end());
 
     const fs::path out_path = root_ / "stdout";
@@ -106,9 +113,15 @@ class Case {
       close(pipe_fds[0]);
     }
 
+    const bool drop = unprivileged && geteuid() == 0;
+    if (drop) {
+      fs::permissions(root_, fs::perms::all);
+      fs::permissions(dir, fs::perms::all);
+    }
     const pid_t pid = fork();
     if (pid == 0) {
       signal(SIGPIPE, SIG_DFL);
+      if (drop && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(125);
       if (chdir(dir.c_str()) != 0) _exit(126);
       for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
       int in = open("/dev/null", O_RDONLY);
@@ -222,7 +235,7 @@ TEST(EndToEnd, OutputThatIsADirectoryCannotBeOpened) {
 }
 
 TEST(EndToEnd, FullDiskIsReportedNotHidden) {
-  if (foreign()) GTEST_SKIP() << "needs /dev/full";
+  
   Case run;
   put(run.txt(), "[story]\na\n");
   fs::create_symlink("/dev/full", run.ini());
@@ -232,7 +245,7 @@ TEST(EndToEnd, FullDiskIsReportedNotHidden) {
 }
 
 TEST(EndToEnd, ReadErrorIsReportedNotTakenForTheEnd) {
-  if (foreign()) GTEST_SKIP() << "needs /proc";
+  
   // Reading a process's own memory at offset 0 fails with EIO: a real read error.
   Case run;
   fs::create_symlink("/proc/self/mem", run.txt());
@@ -320,7 +333,6 @@ TEST_F(Injected, InputRemovedOrReplacedMidRunIsReadToItsEnd) {
 
 // A file system that fills up part-way: the run says so and keeps what fit.
 TEST(EndToEnd, FullFileSystemIsReported) {
-  if (foreign()) GTEST_SKIP() << "needs a tmpfs";
   Case whole;
   put(whole.txt(), several_blocks() + several_blocks());
   ASSERT_EQ(whole.run().status, 0);
@@ -343,7 +355,7 @@ TEST(EndToEnd, FullFileSystemIsReported) {
 
 // A writer that goes away before the end of a line: what it wrote is the whole input.
 TEST(EndToEnd, FifoWriterStoppingEarlyEndsTheInput) {
-  if (foreign()) GTEST_SKIP() << "needs a FIFO";
+  
   Case run;
   ASSERT_EQ(mkfifo(run.txt().c_str(), 0600), 0);
   const pid_t writer = fork();
@@ -360,7 +372,9 @@ TEST(EndToEnd, FifoWriterStoppingEarlyEndsTheInput) {
 }
 
 TEST(EndToEnd, MessageBytesOnATerminal) {
-  if (foreign()) GTEST_SKIP() << "needs a pseudo-terminal";
+  // Wine draws its console on the Unix terminal itself, converting the console code page to
+  // UTF-8 and adding cursor controls; a Windows console takes the bytes as they are.
+  if (foreign()) GTEST_SKIP() << "wine converts what reaches a terminal";
   Case run;
   const Result r = run.run(Stdout::terminal);
   EXPECT_EQ(r.status, 1);
@@ -386,7 +400,7 @@ TEST(EndToEnd, ClosedOrBrokenStandardOutputKeepsTheStatus) {
 }
 
 TEST(EndToEnd, FifoInputIsReadLikeAFile) {
-  if (foreign()) GTEST_SKIP() << "needs a FIFO";
+  
   const auto& c = golden_cases().front();
   Case run;
   ASSERT_EQ(mkfifo(run.txt().c_str(), 0600), 0);
@@ -409,12 +423,35 @@ TEST(EndToEnd, FifoInputIsReadLikeAFile) {
 }
 
 TEST(EndToEnd, CharacterDeviceInputIsRead) {
-  if (foreign()) GTEST_SKIP() << "needs /dev/null";
   Case run;
   fs::create_symlink("/dev/null", run.txt());
   EXPECT_EQ(run.run().status, 0);
   EXPECT_TRUE(fs::exists(run.ini()));
   EXPECT_EQ(slurp(run.ini()), "");
+}
+
+// Windows refuses to open a read-only file for writing. Wine keeps the read-only attribute in
+// the file's Unix write permission (attrib +r is chmod a-w there), and a root user writes such a
+// file anyway where Windows would not; so this case runs the program as an unprivileged user.
+TEST(EndToEnd, WindowsReadOnlyOutputIsRefusedAndKept) {
+  if (!foreign()) GTEST_SKIP() << "Windows only";
+  Case run;
+  put(run.txt(), "[story]\na\n");
+  put(run.ini(), "keep");
+  fs::permissions(run.txt(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(run.ini(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  run.unprivileged = true;
+  if (geteuid() == 0) {
+    // Wine wants a prefix of the user's own.
+    const fs::path prefix = "/tmp/story2ini-wine-unprivileged";
+    fs::create_directories(prefix);
+    ASSERT_EQ(chown(prefix.c_str(), kNobody, kNobody), 0);
+    run.env = {"WINEPREFIX=" + prefix.string(), "HOME=" + prefix.string()};
+  }
+  const Result r = run.run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.standard_output, kIniCannotOpen);
+  EXPECT_EQ(slurp(run.ini()), "keep");
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ TEST(FaultSweep, ReadFailsAtEveryOffsetOfASmallStory) {
 TEST(FaultSweep, ReadFailsAroundTheBlockEdgesOfALongerStory) {
   const std::string story = several_blocks();
   for (const Source& source : kSources) {
-    for (std::size_t k = 0; k <= story.size(); k += (k % kBlockSize > 4090 || k % kBlockSize < 6) ? 1 : 53) {
+    for (std::size_t k = 0; k <= story.size(); k += (k % kBlockSize > 4090 || k % kBlockSize < 6) ? 1u : 53u) {
       SCOPED_TRACE(std::string(source.name) + ", read fails at " + std::to_string(k));
       expect_read_failure_at(story, k, source.kind, FakeIo::kNever);
     }
