@@ -3,6 +3,7 @@
 namespace story2ini {
 
 std::size_t copy_through_lf_plain(char* to, const char* from, std::size_t n) {
+  if (n == 0) return 0;
   const void* lf = std::memchr(from, '\n', n);
   const std::size_t count =
       lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) + 1 : n;
