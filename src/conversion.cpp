@@ -16,8 +16,8 @@ bool is_marker(const char* piece, std::size_t size) {
 }
 
 // A record that does not fit in buf2 goes out in several turns through it.
-bool write_record(OutputStream& out, char (&buf2)[kBufSize], std::int32_t number,
-                  const char* text, std::size_t text_size) {
+bool write_record(OutputStream& out, char (&buf2)[kBufSize], std::int32_t number, const char* text,
+                  std::size_t text_size) {
   const std::size_t length = format_record(buf2, kBufSize, number, text, text_size);
   if (length < kBufSize) return write_text(out, buf2, length);
   std::size_t done = 0;

@@ -2,14 +2,13 @@
 // in a file, a pipe or a pseudo-terminal, and checks every byte it leaves behind.
 #include <fcntl.h>
 #include <grp.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -121,7 +120,8 @@ class Case {
     const pid_t pid = fork();
     if (pid == 0) {
       signal(SIGPIPE, SIG_DFL);
-      if (drop && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(125);
+      if (drop && (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0))
+        _exit(125);
       if (chdir(dir.c_str()) != 0) _exit(126);
       for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
       int in = open("/dev/null", O_RDONLY);
@@ -150,7 +150,8 @@ class Case {
       close(slave);
       char chunk[256];
       ssize_t n;
-      while ((n = read(master, chunk, sizeof chunk)) > 0) r.standard_output.append(chunk, static_cast<std::size_t>(n));
+      while ((n = read(master, chunk, sizeof chunk)) > 0)
+        r.standard_output.append(chunk, static_cast<std::size_t>(n));
       close(master);
     }
     if (mode == Stdout::pipe_closed) close(pipe_fds[1]);
@@ -235,7 +236,6 @@ TEST(EndToEnd, OutputThatIsADirectoryCannotBeOpened) {
 }
 
 TEST(EndToEnd, FullDiskIsReportedNotHidden) {
-  
   Case run;
   put(run.txt(), "[story]\na\n");
   fs::create_symlink("/dev/full", run.ini());
@@ -245,7 +245,6 @@ TEST(EndToEnd, FullDiskIsReportedNotHidden) {
 }
 
 TEST(EndToEnd, ReadErrorIsReportedNotTakenForTheEnd) {
-  
   // Reading a process's own memory at offset 0 fails with EIO: a real read error.
   Case run;
   fs::create_symlink("/proc/self/mem", run.txt());
@@ -339,10 +338,11 @@ TEST(EndToEnd, FullFileSystemIsReported) {
   const std::string full = slurp(whole.ini());
 
   Case run;
-  if (std::system(("mount -t tmpfs -o size=96k tmpfs " + run.dir.string() + " 2>/dev/null").c_str()) != 0) {
+  if (std::system(
+          ("mount -t tmpfs -o size=96k tmpfs " + run.dir.string() + " 2>/dev/null").c_str()) != 0) {
     GTEST_SKIP() << "cannot mount a tmpfs here";
   }
-  put(run.txt(), several_blocks() + several_blocks());  // about 24 KiB, 25 KiB converted
+  put(run.txt(), several_blocks() + several_blocks());   // about 24 KiB, 25 KiB converted
   put(run.dir / "filler", std::string(60 * 1024, 'f'));  // leaves about 12 KiB
   const Result r = run.run();
   const std::string ini = slurp(run.ini());
@@ -355,7 +355,6 @@ TEST(EndToEnd, FullFileSystemIsReported) {
 
 // A writer that goes away before the end of a line: what it wrote is the whole input.
 TEST(EndToEnd, FifoWriterStoppingEarlyEndsTheInput) {
-  
   Case run;
   ASSERT_EQ(mkfifo(run.txt().c_str(), 0600), 0);
   const pid_t writer = fork();
@@ -400,7 +399,6 @@ TEST(EndToEnd, ClosedOrBrokenStandardOutputKeepsTheStatus) {
 }
 
 TEST(EndToEnd, FifoInputIsReadLikeAFile) {
-  
   const auto& c = golden_cases().front();
   Case run;
   ASSERT_EQ(mkfifo(run.txt().c_str(), 0600), 0);
@@ -438,8 +436,10 @@ TEST(EndToEnd, WindowsReadOnlyOutputIsRefusedAndKept) {
   Case run;
   put(run.txt(), "[story]\na\n");
   put(run.ini(), "keep");
-  fs::permissions(run.txt(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  fs::permissions(run.ini(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(run.txt(),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(run.ini(),
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   run.unprivileged = true;
   if (geteuid() == 0) {
     // Wine wants a prefix of the user's own.

@@ -24,7 +24,8 @@ using testing::run_on;
 std::string small_story() {
   std::string s = "[head]\r\nk=v\n\x82\xA0\r\r\n[story]\r\n";
   s += "first \"q\" %d\r\n\r\n[s1]\r\nlone\rcr\r\n\0zero\r\n"
-       "\x95\x5B" "sjis\r\n  \r\n[s2]\n"s;
+       "\x95\x5B"
+       "sjis\r\n  \r\n[s2]\n"s;
   s += std::string(1000, 'L') + "\r\n";
   s += "[s3]\r\nlast without line end\r";
   return s;
@@ -35,7 +36,8 @@ std::string several_blocks() {
   std::string s = "[story]\r\n";
   for (int i = 0; s.size() < 14000; ++i) {
     if (i % 40 == 0) s += "[section " + std::to_string(i) + "]\r\n";
-    s += std::string(static_cast<std::size_t>(20 + i % 97), static_cast<char>('a' + i % 26)) + "\r\n";
+    s += std::string(static_cast<std::size_t>(20 + i % 97), static_cast<char>('a' + i % 26)) +
+         "\r\n";
   }
   return s;
 }
@@ -85,7 +87,8 @@ TEST(FaultSweep, ReadFailsAtEveryOffsetOfASmallStory) {
 TEST(FaultSweep, ReadFailsAroundTheBlockEdgesOfALongerStory) {
   const std::string story = several_blocks();
   for (const Source& source : kSources) {
-    for (std::size_t k = 0; k <= story.size(); k += (k % kBlockSize > 4090 || k % kBlockSize < 6) ? 1u : 53u) {
+    for (std::size_t k = 0; k <= story.size();
+         k += (k % kBlockSize > 4090 || k % kBlockSize < 6) ? 1u : 53u) {
       SCOPED_TRACE(std::string(source.name) + ", read fails at " + std::to_string(k));
       expect_read_failure_at(story, k, source.kind, FakeIo::kNever);
     }
@@ -132,7 +135,8 @@ TEST(FaultSweep, AnyInterruptedOrShortTransferChangesNothing) {
       ASSERT_GT(clean.calls(), 5);
       for (long call = 1; call <= clean.calls(); ++call) {
         for (bool interrupt : {true, false}) {
-          SCOPED_TRACE(std::string(source.name) + (interrupt ? ", interrupted call " : ", short call ") +
+          SCOPED_TRACE(std::string(source.name) +
+                       (interrupt ? ", interrupted call " : ", short call ") +
                        std::to_string(call));
           FakeIo io;
           io.files["story.txt"] = story;

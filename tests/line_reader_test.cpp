@@ -57,12 +57,22 @@ const std::vector<PieceCase> kPieceCases = {
     {"CR CR LF keeps one CR", "a\r\r\n", {"a\r\n"}},
     {"CR as the last byte", "a\nb\r", {"a\n", "b\r"}},
     {"last line without LF", "a\nb", {"a\n", "b"}},
-    {"Ctrl-Z as first byte", "\x1A" "a\n", {}},
-    {"Ctrl-Z mid-line", "ab\x1A" "c\nd\n", {"ab"}},
-    {"Ctrl-Z after CR", "a\r\x1A" "b\n", {"a\r"}},
+    {"Ctrl-Z as first byte",
+     "\x1A"
+     "a\n",
+     {}},
+    {"Ctrl-Z mid-line",
+     "ab\x1A"
+     "c\nd\n",
+     {"ab"}},
+    {"Ctrl-Z after CR",
+     "a\r\x1A"
+     "b\n",
+     {"a\r"}},
     {"Ctrl-Z right after a line", "a\n\x1A\n", {"a\n"}},
     {"zero bytes are ordinary bytes", "a\0b\n\0\n"s, {"a\0b\n"s, "\0\n"s}},
-    {"byte-order mark and high bytes pass", "\xEF\xBB\xBF[story]\n\x82\xA0\xFF\n",
+    {"byte-order mark and high bytes pass",
+     "\xEF\xBB\xBF[story]\n\x82\xA0\xFF\n",
      {"\xEF\xBB\xBF[story]\n", "\x82\xA0\xFF\n"}},
     {"998-byte line", k998 + "\r\n", {k998 + "\n"}},
     {"999-byte line", k999 + "\r\n", {k999, "\n"}},
@@ -168,7 +178,9 @@ TEST(LineReader, ReadsTheFileAgainAfterItsEnd) {
 
 TEST(LineReader, NeverReadsAgainAfterCtrlZ) {
   FakeIo io;
-  io.files["story.txt"] = "a\x1A" "b\n";
+  io.files["story.txt"] =
+      "a\x1A"
+      "b\n";
   InputStream in;
   ASSERT_TRUE(open_input(io, "story.txt", in));
   char buf[kCapacity];
@@ -182,7 +194,9 @@ TEST(LineReader, NeverReadsAgainAfterCtrlZ) {
 // A console hands a Ctrl-Z over as data and drops the rest of that read; later reads go on.
 TEST(LineReader, CharacterDeviceKeepsCtrlZAndDropsTheRestOfItsRead) {
   FakeIo io;
-  io.files["story.txt"] = "ab\x1A" "cd\nef\n";
+  io.files["story.txt"] =
+      "ab\x1A"
+      "cd\nef\n";
   io.kinds["story.txt"] = FileKind::character;
   io.max_read = 5;  // "ab^Zcd", then "\nef\n"
   EXPECT_EQ(read_all(io).pieces, (std::vector<std::string>{"ab\x1A\n", "ef\n"}));

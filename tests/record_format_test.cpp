@@ -4,8 +4,8 @@
 
 #include <climits>
 #include <cstring>
-#include <vector>
 #include <string>
+#include <vector>
 
 namespace story2ini {
 namespace {
@@ -48,13 +48,15 @@ TEST(RecordFormat, LongRecordsComeOutInTurnsWithinTheDestination) {
   for (std::int32_t number : {0, -2147483647 - 1, 123}) {
     char whole[2000];
     const std::size_t length = format_record(whole, sizeof whole, number, text.data(), text.size());
-    for (std::size_t capacity : {std::size_t{1000}, std::size_t{2}, std::size_t{5}, std::size_t{13}}) {
+    for (std::size_t capacity :
+         {std::size_t{1000}, std::size_t{2}, std::size_t{5}, std::size_t{13}}) {
       SCOPED_TRACE(std::to_string(number) + " in " + std::to_string(capacity));
       std::string joined;
       std::vector<char> dest(capacity + 1, '#');
       while (joined.size() < length) {
-        EXPECT_EQ(format_record(dest.data(), capacity, number, text.data(), text.size(), joined.size()),
-                  length);
+        EXPECT_EQ(
+            format_record(dest.data(), capacity, number, text.data(), text.size(), joined.size()),
+            length);
         const std::size_t stored = std::min(length - joined.size(), capacity - 1);
         EXPECT_EQ(dest[stored], '\0');
         EXPECT_EQ(dest[capacity], '#');

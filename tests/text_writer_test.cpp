@@ -38,7 +38,8 @@ TEST(TextWriter, TurnsEachLineFeedIntoCrLfAndNothingElse) {
       {"blank line", "\n", "\r\n"},
       {"no line feed", "abc", "abc"},
       {"empty text", "", ""},
-      {"Ctrl-Z, zero bytes and high bytes", "\x1A\0\x80\xFF\x82\xA0\n"s, "\x1A\0\x80\xFF\x82\xA0\r\n"s},
+      {"Ctrl-Z, zero bytes and high bytes", "\x1A\0\x80\xFF\x82\xA0\n"s,
+       "\x1A\0\x80\xFF\x82\xA0\r\n"s},
       {"only line feeds", "\n\n\n", "\r\n\r\n\r\n"},
   };
   for (const Case& c : cases) {

@@ -1,8 +1,9 @@
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 
 #include "platform/io.h"
 
@@ -67,9 +68,7 @@ class PosixIo final : public Io {
     return result_of(::read(descriptor(file), data, size));
   }
 
-  bool step_back(FileHandle file) override {
-    return ::lseek(descriptor(file), -1, SEEK_CUR) != -1;
-  }
+  bool step_back(FileHandle file) override { return ::lseek(descriptor(file), -1, SEEK_CUR) != -1; }
 
   IoResult write(FileHandle file, const char* data, std::size_t size) override {
     return result_of(::write(descriptor(file), data, size));

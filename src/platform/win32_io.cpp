@@ -12,7 +12,9 @@ FileHandle file_of(HANDLE handle) { return reinterpret_cast<FileHandle>(handle);
 constexpr DWORD kSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
 
 // Transfers are asked for in pieces a DWORD can count.
-DWORD chunk(std::size_t size) { return size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size); }
+DWORD chunk(std::size_t size) {
+  return size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
+}
 
 class Win32Io final : public Io {
  public:
@@ -62,7 +64,8 @@ class Win32Io final : public Io {
 
   IoResult write(FileHandle file, const char* data, std::size_t size) override {
     DWORD taken = 0;
-    if (!WriteFile(handle_of(file), data, chunk(size), &taken, nullptr)) return {IoStatus::failed, 0};
+    if (!WriteFile(handle_of(file), data, chunk(size), &taken, nullptr))
+      return {IoStatus::failed, 0};
     return {IoStatus::ok, taken};
   }
 

@@ -1,9 +1,9 @@
 #include "textfile/line_reader.h"
 
-#include "textfile/byte_runs.h"
-
 #include <algorithm>
 #include <cstring>
+
+#include "textfile/byte_runs.h"
 
 namespace story2ini {
 namespace {

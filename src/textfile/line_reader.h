@@ -23,10 +23,10 @@ struct InputStream {
   // turned into an LF as its piece is taken.
   std::size_t pos = 0;
   std::size_t end = 0;
-  bool ended = false;      // a Ctrl-Z was met: nothing more is ever read
-  bool has_held = false;      // a byte read ahead waits in `held` for the next block
+  bool ended = false;     // a Ctrl-Z was met: nothing more is ever read
+  bool has_held = false;  // a byte read ahead waits in `held` for the next block
   char held = 0;
-  bool failed_ahead = false;  // reading ahead failed: reported once the block is used up
+  bool failed_ahead = false;         // reading ahead failed: reported once the block is used up
   std::size_t bare_lf = kBlockSize;  // a pipe's LF that replaced the CR before it in the block
   std::array<char, kBlockSize> block;
 

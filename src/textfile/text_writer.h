@@ -18,7 +18,7 @@ struct OutputStream {
   FileHandle file = kNoFile;
   bool standard = false;  // standard output: written, never closed
   bool console = false;   // a console gets each message at once, in one write
-  bool failed = false;   // a write failed: nothing more reaches the file, so it stays a prefix
+  bool failed = false;    // a write failed: nothing more reaches the file, so it stays a prefix
   std::size_t capacity = kOutputBufferSize;  // at most kOutputBufferSize, at least 1
   std::size_t fill = 0;
   std::array<char, kOutputBufferSize> buffer;

@@ -18,8 +18,8 @@ void require(bool ok) {
   if (!ok) std::abort();
 }
 
-std::vector<std::string> pieces_of(const std::string& input, std::size_t block, std::size_t max_read,
-                                   story2ini::FileKind kind) {
+std::vector<std::string> pieces_of(const std::string& input, std::size_t block,
+                                   std::size_t max_read, story2ini::FileKind kind) {
   story2ini::testing::FakeIo io;
   io.files["story.txt"] = input;
   io.kinds["story.txt"] = kind;
@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!(upto[i] == '\r' && i + 1 < upto.size() && upto[i + 1] == '\n')) expected += upto[i];
   }
 
-  const auto reference = pieces_of(input, story2ini::kBlockSize, FakeIo::kNever, story2ini::FileKind::disk);
+  const auto reference =
+      pieces_of(input, story2ini::kBlockSize, FakeIo::kNever, story2ini::FileKind::disk);
   std::string joined;
   for (const auto& p : reference) joined += p;
   require(joined == expected);
@@ -72,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       {7, FakeIo::kNever, story2ini::FileKind::disk},
       {7, FakeIo::kNever, story2ini::FileKind::pipe},
   };
-  for (const Way& way : ways) require(pieces_of(input, way.block, way.max_read, way.kind) == reference);
+  for (const Way& way : ways)
+    require(pieces_of(input, way.block, way.max_read, way.kind) == reference);
   return 0;
 }

@@ -19,8 +19,8 @@ class FakeIo final : public Io {
   static constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 
   std::map<std::string, std::string> files;
-  std::map<std::string, FileKind> kinds;          // absent: a disk file
-  std::map<std::string, bool> refuse_open;        // the name cannot be opened at all
+  std::map<std::string, FileKind> kinds;    // absent: a disk file
+  std::map<std::string, bool> refuse_open;  // the name cannot be opened at all
 
   std::size_t max_read = kNever;       // longest read answered in full
   std::size_t fail_read_at = kNever;   // reads stop short at this offset, then fail
@@ -28,9 +28,9 @@ class FakeIo final : public Io {
   std::size_t max_write = kNever;      // longest write taken in full
   std::size_t fail_write_at = kNever;  // writes stop short at this offset, then fail
   int interrupt_every = 0;             // every n-th read or write call is interrupted
-  long interrupt_call = 0;             // this one read or write call (counted from 1) is interrupted
-  long short_call = 0;                 // this one read or write call moves at most half its bytes
-  bool fail_whole_write = false;       // a write that would cross fail_write_at takes nothing
+  long interrupt_call = 0;        // this one read or write call (counted from 1) is interrupted
+  long short_call = 0;            // this one read or write call moves at most half its bytes
+  bool fail_whole_write = false;  // a write that would cross fail_write_at takes nothing
   bool fail_close = false;
 
   bool console = false;
@@ -140,7 +140,6 @@ class FakeIo final : public Io {
   long calls() const { return calls_; }
 
  private:
-
   std::vector<Open> opens_;
   long calls_ = 0;
 };

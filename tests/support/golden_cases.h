@@ -42,28 +42,28 @@ inline const std::vector<GoldenCase>& golden_cases() {
     c.push_back({"marker look-alikes stay header lines",
                  " [story]\n[story] \n[Story]\n[story]x\n\xEF\xBB\xBF[story]\nz\n",
                  crlf(" [story]\n[story] \n[Story]\n[story]x\n\xEF\xBB\xBF[story]\nz\n")});
-    c.push_back({"bare LF and CR LF line ends", "[story]\r\na\nb\r\n", crlf("[story]\n0 = \"a\"\n1 = \"b\"\n")});
-    c.push_back({"second marker is a section header",
-                 "[story]\na\nb\n[story]\nc\n",
+    c.push_back({"bare LF and CR LF line ends", "[story]\r\na\nb\r\n",
+                 crlf("[story]\n0 = \"a\"\n1 = \"b\"\n")});
+    c.push_back({"second marker is a section header", "[story]\na\nb\n[story]\nc\n",
                  crlf("[story]\n0 = \"a\"\n1 = \"b\"\n[story]\n0 = \"c\"\n")});
-    c.push_back({"blank lines keep the count, blanks are an entry",
-                 "[story]\na\n\n\nb\n  \n",
+    c.push_back({"blank lines keep the count, blanks are an entry", "[story]\na\n\n\nb\n  \n",
                  crlf("[story]\n0 = \"a\"\n\n\n1 = \"b\"\n2 = \"  \"\n")});
-    c.push_back({"section headers need only the bracket",
-                 "[story]\na\n[\nb\n[open\nc\n [no\n",
+    c.push_back({"section headers need only the bracket", "[story]\na\n[\nb\n[open\nc\n [no\n",
                  crlf("[story]\n0 = \"a\"\n[\n0 = \"b\"\n[open\n0 = \"c\"\n1 = \" [no\"\n")});
-    c.push_back({"last line without line feed",
-                 "[story]\na\n[s]\nlast", crlf("[story]\n0 = \"a\"\n[s]\n0 = \"last\"\n")});
-    c.push_back({"last section header without line feed", "[story]\na\n[s]", crlf("[story]\n0 = \"a\"\n[s]")});
+    c.push_back({"last line without line feed", "[story]\na\n[s]\nlast",
+                 crlf("[story]\n0 = \"a\"\n[s]\n0 = \"last\"\n")});
+    c.push_back({"last section header without line feed", "[story]\na\n[s]",
+                 crlf("[story]\n0 = \"a\"\n[s]")});
     c.push_back({"quotes, backslashes and percent signs pass unescaped",
-                 "[story]\n\"%d %s %\" \\n\\\n",
-                 crlf("[story]\n0 = \"\"%d %s %\" \\n\\\"\n")});
-    c.push_back({"CR CR LF keeps one CR, lone CR stays",
-                 "[story]\na\r\r\nb\rc\n", "[story]\r\n0 = \"a\r\"\r\n1 = \"b\rc\"\r\n"});
-    c.push_back({"zero bytes pass through header and entries",
-                 "a\0b\n\0\n[story]\nx\0y\n\0\n"s,
+                 "[story]\n\"%d %s %\" \\n\\\n", crlf("[story]\n0 = \"\"%d %s %\" \\n\\\"\n")});
+    c.push_back({"CR CR LF keeps one CR, lone CR stays", "[story]\na\r\r\nb\rc\n",
+                 "[story]\r\n0 = \"a\r\"\r\n1 = \"b\rc\"\r\n"});
+    c.push_back({"zero bytes pass through header and entries", "a\0b\n\0\n[story]\nx\0y\n\0\n"s,
                  "a\0b\r\n\0\r\n[story]\r\n0 = \"x\0y\"\r\n1 = \"\0\"\r\n"s});
-    c.push_back({"Ctrl-Z ends the input mid-line", "[story]\nab\x1A" "cd\nef\n", crlf("[story]\n0 = \"ab\"\n")});
+    c.push_back({"Ctrl-Z ends the input mid-line",
+                 "[story]\nab\x1A"
+                 "cd\nef\n",
+                 crlf("[story]\n0 = \"ab\"\n")});
     c.push_back({"Ctrl-Z as first byte", "\x1A[story]\na\n", ""});
     c.push_back({"Ctrl-Z after a CR", "[story]\na\r\x1A\n", "[story]\r\n0 = \"a\r\"\r\n"});
     c.push_back({"Shift_JIS passes through, lead byte is no bracket",
@@ -72,7 +72,8 @@ inline const std::vector<GoldenCase>& golden_cases() {
     {
       // A header line of 999 bytes then "[story]": the last piece is exactly the marker.
       const std::string h = repeat('h', 999) + "[story]\nx\n";
-      c.push_back({"999-byte header piece before the marker", h, crlf(repeat('h', 999) + "[story]\n0 = \"x\"\n")});
+      c.push_back({"999-byte header piece before the marker", h,
+                   crlf(repeat('h', 999) + "[story]\n0 = \"x\"\n")});
     }
     {
       const std::string h = repeat('h', 5000) + "\n[story]\n";
@@ -80,8 +81,7 @@ inline const std::vector<GoldenCase>& golden_cases() {
     }
     {
       const std::string s999 = "[" + repeat('s', 998);
-      c.push_back({"section header of 999 bytes",
-                   "[story]\na\n" + s999 + "\nb\n",
+      c.push_back({"section header of 999 bytes", "[story]\na\n" + s999 + "\nb\n",
                    crlf("[story]\n0 = \"a\"\n" + s999 + "\n0 = \"b\"\n")});
       const std::string s1000 = "[" + repeat('s', 999);
       c.push_back({"section header of 1000 bytes: its tail is an entry",
@@ -97,22 +97,28 @@ inline const std::vector<GoldenCase>& golden_cases() {
       c.push_back({"long entry with a bracket at the cut", "[story]\n" + e999 + "[x\ny\n",
                    crlf("[story]\n0 = \"" + e999 + "\"\n[x\n0 = \"y\"\n")});
       c.push_back({"records past 999 bytes with wide numbers",
-                   "[story]\n" + [] {
-                     std::string s;
-                     for (int i = 0; i < 12; ++i) s += repeat('w', 999);
-                     return s;
-                   }(),
+                   "[story]\n" +
+                       [] {
+                         std::string s;
+                         for (int i = 0; i < 12; ++i) s += repeat('w', 999);
+                         return s;
+                       }(),
                    crlf("[story]\n" + [&] {
                      std::string s;
-                     for (int i = 0; i < 12; ++i) s += std::to_string(i) + " = \"" + repeat('w', 999) + "\"\n";
+                     for (int i = 0; i < 12; ++i)
+                       s += std::to_string(i) + " = \"" + repeat('w', 999) + "\"\n";
                      return s;
                    }())});
     }
     {
       // Shift_JIS "\x95\x5B" cut after its lead byte: the next piece starts with 0x5B, "[".
-      const std::string line = repeat('a', 998) + "\x95\x5B" "b\n";
+      const std::string line = repeat('a', 998) +
+                               "\x95\x5B"
+                               "b\n";
       c.push_back({"999-byte cut inside a double-byte character", "[story]\n" + line,
-                   crlf("[story]\n0 = \"" + repeat('a', 998) + "\x95\"\n\x5B" "b\n")});
+                   crlf("[story]\n0 = \"" + repeat('a', 998) +
+                        "\x95\"\n\x5B"
+                        "b\n")});
     }
     {
       // Lines that put a CR at offset 4095, the last byte of the first block, with and

@@ -36,7 +36,8 @@ inline std::vector<std::string> reference_pieces(const std::string& text) {
 }
 
 // The header copy, the numbering and the CR LF line ends on disk.
-inline std::string reference_output(const std::vector<std::string>& pieces, std::int32_t first = 0) {
+inline std::string reference_output(const std::vector<std::string>& pieces,
+                                    std::int32_t first = 0) {
   std::string out;
   std::size_t i = 0;
   while (i < pieces.size()) {
@@ -85,8 +86,9 @@ inline std::string reference_after_read_failure(const std::string& story, std::s
 // A story full of what trips converters up: CR and LF in every order, brackets, markers, Ctrl-Z,
 // zero bytes, Shift_JIS, lines near and past 999 bytes.
 inline std::string generated_story(std::mt19937& rng) {
-  static const char* const kParts[] = {"[story]\n", "[story]\r\n", "[s]\r\n", "\r\n", "\n", "\r",
-                                       "[", "a", "bc ", "\"%d\\", "\x82\xA0", "\x95\x5B"};
+  static const char* const kParts[] = {"[story]\n", "[story]\r\n", "[s]\r\n",  "\r\n",
+                                       "\n",        "\r",          "[",        "a",
+                                       "bc ",       "\"%d\\",      "\x82\xA0", "\x95\x5B"};
   std::string s;
   const std::size_t parts = rng() % 400;
   for (std::size_t i = 0; i < parts; ++i) {
