@@ -42,7 +42,7 @@ void resolve_final_cr(InputStream& in, std::size_t& n) {
   } else if (in.kind == FileKind::disk && in.io->step_back(in.file)) {
     if (next == kLF) --n;  // the LF comes first in the next block and stands for the pair
   } else if (next == kLF) {
-    // A pipe cannot give the byte back.
+    // A pipe, or a file that would not move back, cannot give the byte back.
     b[n - 1] = kLF;
     in.bare_lf = n - 1;  // stands for the pair already, whatever precedes it
   } else {
