@@ -17,7 +17,8 @@ std::size_t number_chars(std::int32_t number, char (&digits)[kMaxNumberChars]);
 
 std::size_t record_length(std::int32_t number, std::size_t text_size);
 
-// The part of format_record for records that start at `from` > 0 or do not fit.
+// The rest of format_record: numbers of three or more characters, and records that start at
+// `from` > 0 or do not fit.
 std::size_t format_record_window(char* dest, std::size_t capacity, std::int32_t number,
                                  const char* text, std::size_t text_size, std::size_t from);
 
