@@ -36,13 +36,11 @@ bool open_output(Io& io, const char* name, OutputStream& out);
 // Makes `out` the process's standard output; it is written by write_message and flush_output.
 void attach_standard_output(Io& io, OutputStream& out);
 
-// Appends `size` bytes (zero bytes included) to the stream. False when a write to the file
-// failed during the call, or had failed before: after a failure the stream takes nothing more.
-bool write_text(OutputStream& out, const char* text, std::size_t size);
-
 // The part of write_text that makes room by writing the buffer out.
 bool write_text_flushing(OutputStream& out, const char* text, std::size_t size);
 
+// Appends `size` bytes (zero bytes included) to the stream. False when a write to the file
+// failed during the call, or had failed before: after a failure the stream takes nothing more.
 inline bool write_text(OutputStream& out, const char* text, std::size_t size) {
   if (out.failed || size > out.capacity - out.fill) return write_text_flushing(out, text, size);
   std::memcpy(out.buffer.data() + out.fill, text, size);
