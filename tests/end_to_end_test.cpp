@@ -98,7 +98,19 @@ class Case {
     }
     // STORY2INI_PROGRAM runs another build of the program, such as the Windows one.
     const char* program = std::getenv("STORY2INI_PROGRAM");
-    command.push_back(program ? program : STORY2INI_BINARY);
+    fs::path path = program ? program : STORY2INI_BINARY;
+    const bool drop = unprivileged && geteuid() == 0;
+    if (drop) {
+      // The unprivileged user may not reach the build tree: it runs a copy in this folder.
+      fs::permissions(root_, fs::perms::all);
+      fs::permissions(dir, fs::perms::all);
+      const fs::path copy = root_ / path.filename();
+      fs::copy_file(path, copy, fs::copy_options::overwrite_existing);
+      fs::permissions(copy, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+      path = copy;
+    }
+    command.push_back(path.string());
     command.insert(command.end(), args.begin(), args.end());
 
     const fs::path out_path = root_ / "stdout";
@@ -112,11 +124,6 @@ class Case {
       close(pipe_fds[0]);
     }
 
-    const bool drop = unprivileged && geteuid() == 0;
-    if (drop) {
-      fs::permissions(root_, fs::perms::all);
-      fs::permissions(dir, fs::perms::all);
-    }
     const pid_t pid = fork();
     if (pid == 0) {
       signal(SIGPIPE, SIG_DFL);
