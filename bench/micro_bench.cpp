@@ -38,7 +38,7 @@ class MemoryIo final : public Io {
     pos_ = 0;
     return true;
   }
-  bool open_write(const char*, FileHandle& file) override {
+  bool open_write(const char*, FileHandle& file, FileHandle) override {
     file = 1;
     return true;
   }

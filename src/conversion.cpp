@@ -1,7 +1,7 @@
 #include "conversion.h"
 
 #include <algorithm>
-#include <cstring>
+#include <string_view>
 
 #include "messages.h"
 #include "textfile/record_format.h"
@@ -9,10 +9,8 @@
 namespace story2ini {
 namespace {
 
-constexpr Bytes kMarker = bytes_of(kStoryMarker);
-
 bool is_marker(const char* piece, std::size_t size) {
-  return size == kMarker.size && std::memcmp(piece, kMarker.data, size) == 0;
+  return std::string_view(piece, size) == kStoryMarker;
 }
 
 // A record that does not fit in buf2 goes out in several turns through it.

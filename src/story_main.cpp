@@ -1,15 +1,15 @@
 #include "story_main.h"
 
+#include <string_view>
+
 #include "conversion.h"
 #include "messages.h"
 
 namespace story2ini {
 namespace {
 
-template <std::size_t N>
-int fail_with(OutputStream& standard_output, const char (&message)[N]) {
-  const Bytes m = bytes_of(message);
-  write_message(standard_output, m.data, m.size);
+int fail_with(OutputStream& standard_output, std::string_view message) {
+  write_message(standard_output, message.data(), message.size());
   return 1;
 }
 
@@ -22,7 +22,10 @@ int story_main(int /*argc*/, char** /*argv*/, Io& io, OutputStream& standard_out
   InputStream in;
   if (!open_input(io, kInputName, in)) return fail_with(standard_output, kCannotOpenInput);
   OutputStream out;
-  if (!open_output(io, kOutputName, out)) return fail_with(standard_output, kCannotOpenOutput);
+  // "story.ini" may be "story.txt" under another name (a link): then it is not emptied.
+  if (!open_output(io, kOutputName, out, in.file)) {
+    return fail_with(standard_output, kCannotOpenOutput);
+  }
 
   const Outcome outcome = convert(in, out, buf, buf2);
   // What was converted before a failure stays on disk; only the first failure is reported.

@@ -18,7 +18,9 @@ std::vector<std::string> samples() {
       std::string s(n, 'x');
       for (char& c : s) {
         const auto r = rng() % 100;
-        c = static_cast<int>(r) < density ? '\n' : static_cast<char>(r % 2 ? '\r' : 0x80 + r);
+        // Besides LFs: bytes one bit away from an LF and bytes that borrow in a word-wide search.
+        static const char kOthers[] = {'\r', '\x0B', '\x09', '\x8A', '\0', '\x01', 'x', '\xFF'};
+        c = static_cast<int>(r) < density ? '\n' : kOthers[r % sizeof kOthers];
       }
       out.push_back(s);
     }
@@ -33,7 +35,7 @@ std::vector<std::string> samples() {
 
 struct Way {
   const char* name;
-  std::size_t (*copy_through_lf)(char*, const char*, std::size_t);
+  std::size_t (*copy_through_lf)(char*, std::size_t, const char*, std::size_t);
   std::size_t (*translate_line_ends)(const char*, std::size_t, char*);
 };
 
@@ -44,17 +46,24 @@ const Way kWays[] = {
 #endif
 };
 
+// The source and destination are sized exactly as each function may use them, so that the
+// sanitizer sees any read or write past those bounds; the destination's extra room is garbage
+// after the run, and the bytes it must not touch are checked.
 TEST(ByteRuns, EveryWayCopiesThroughTheFirstLfWithinBounds) {
   for (const std::string& s : samples()) {
+    if (s.empty()) continue;
     const std::size_t lf = s.find('\n');
     const std::size_t expected = lf == std::string::npos ? s.size() : lf + 1;
     for (const Way& way : kWays) {
-      SCOPED_TRACE(std::string(way.name) + ", length " + std::to_string(s.size()));
-      // Exactly sized, so that the sanitizer sees any read or write past the end.
-      std::vector<char> from(s.begin(), s.end());
-      std::vector<char> to(s.size());
-      ASSERT_EQ(way.copy_through_lf(to.data(), from.data(), from.size()), expected);
-      EXPECT_EQ(std::string(to.data(), expected), s.substr(0, expected));
+      for (std::size_t room : {s.size(), s.size() + 31, s.size() + 40}) {
+        SCOPED_TRACE(std::string(way.name) + ", length " + std::to_string(s.size()) + ", room " +
+                     std::to_string(room));
+        std::vector<char> from(s.begin(), s.end());
+        from.resize(s.size() + kRunSlack, '\n');  // looked at, never taken
+        std::vector<char> to(room);
+        ASSERT_EQ(way.copy_through_lf(to.data(), room, from.data(), s.size()), expected);
+        EXPECT_EQ(std::string(to.data(), expected), s.substr(0, expected));
+      }
     }
   }
 }
@@ -69,7 +78,7 @@ TEST(ByteRuns, EveryWayTurnsEachLfIntoCrLf) {
     for (const Way& way : kWays) {
       SCOPED_TRACE(std::string(way.name) + ", length " + std::to_string(s.size()));
       std::vector<char> from(s.begin(), s.end());
-      std::vector<char> to(2 * s.size());
+      std::vector<char> to(2 * s.size() + kRunSlack);
       const std::size_t n = way.translate_line_ends(from.data(), from.size(), to.data());
       EXPECT_EQ(std::string(to.data(), n), expected);
     }

@@ -139,65 +139,6 @@ TEST(Conversion, MessageOnAConsoleIsOneWrite) {
   EXPECT_EQ(io.standard_output_writes, std::vector<std::size_t>{23});
 }
 
-// A story of several blocks whose conversion crosses the output buffer several times.
-std::string long_story() {
-  std::string s = "[head]\r\nkey=value\r\n[story]\r\n";
-  for (int i = 0; i < 400; ++i) {
-    if (i % 37 == 0) s += "[section " + std::to_string(i) + "]\r\n";
-    if (i % 11 == 0) s += "\r\n";
-    s += "line " + std::to_string(i) + " \x82\xA0 \"q\" %d\r\n";
-  }
-  return s;
-}
-
-// Wherever the disk fills up, the run says so, and "story.ini" holds exactly what fit.
-TEST(Conversion, WriteFailureAtAnyOffsetIsReportedAndLeavesAPrefix) {
-  FakeIo whole;
-  whole.files["story.txt"] = long_story();
-  ASSERT_EQ(run(whole).status, 0);
-  const std::string full = whole.files["story.ini"];
-  for (std::size_t k = 0; k < full.size(); k += 97) {
-    SCOPED_TRACE("fail at " + std::to_string(k));
-    FakeIo io;
-    io.files["story.txt"] = long_story();
-    io.fail_write_at = k;
-    const RunResult r = run(io);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.standard_output, kIniCannotWrite);
-    EXPECT_EQ(io.files["story.ini"], full.substr(0, k));
-  }
-}
-
-// Wherever reading fails, the run says so, and "story.ini" is a prefix of the whole conversion
-// that holds every piece read whole before the failure.
-TEST(Conversion, ReadFailureAtAnyOffsetIsReportedAndLeavesAPrefix) {
-  const std::string story = long_story();
-  FakeIo whole;
-  whole.files["story.txt"] = story;
-  ASSERT_EQ(run(whole).status, 0);
-  const std::string full = whole.files["story.ini"];
-  for (std::size_t k = 0; k < story.size(); k += 31) {
-    SCOPED_TRACE("fail at " + std::to_string(k));
-    FakeIo io;
-    io.files["story.txt"] = story;
-    io.fail_read_at = k;
-    const RunResult r = run(io);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.standard_output, kTxtCannotRead);
-    const std::string& ini = io.files["story.ini"];
-    EXPECT_EQ(ini, full.substr(0, ini.size()));
-    // The lines before the block that failed were read whole, so they are all there.
-    const std::size_t read_whole = k / kBlockSize * kBlockSize;
-    const std::size_t cut = story.rfind('\n', read_whole == 0 ? 0 : read_whole - 1);
-    if (read_whole > 0 && cut != std::string::npos) {
-      FakeIo before;
-      before.files["story.txt"] = story.substr(0, cut + 1);
-      ASSERT_EQ(run(before).status, 0);
-      EXPECT_GE(ini.size(), before.files["story.ini"].size());
-    }
-  }
-}
-
 TEST(Conversion, FailedCloseIsReported) {
   FakeIo io;
   io.files["story.txt"] = "[story]\na\n";

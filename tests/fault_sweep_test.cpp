@@ -31,7 +31,7 @@ std::string small_story() {
   return s;
 }
 
-// Several blocks, with CR LF pairs on and around the 4096-byte edges.
+// Several 4096-byte reads, with CR LF pairs on and around their edges.
 std::string several_blocks() {
   std::string s = "[story]\r\n";
   for (int i = 0; s.size() < 14000; ++i) {
@@ -84,13 +84,16 @@ TEST(FaultSweep, ReadFailsAtEveryOffsetOfASmallStory) {
   }
 }
 
+// Reads that stop short end a block just as the block's size does, so a block of 4096 bytes
+// here puts several block edges into a story small enough to sweep.
 TEST(FaultSweep, ReadFailsAroundTheBlockEdgesOfALongerStory) {
+  constexpr std::size_t kRead = 4096;
   const std::string story = several_blocks();
   for (const Source& source : kSources) {
     for (std::size_t k = 0; k <= story.size();
-         k += (k % kBlockSize > 4090 || k % kBlockSize < 6) ? 1u : 53u) {
+         k += (k % kRead > kRead - 6 || k % kRead < 6) ? 1u : 53u) {
       SCOPED_TRACE(std::string(source.name) + ", read fails at " + std::to_string(k));
-      expect_read_failure_at(story, k, source.kind, FakeIo::kNever);
+      expect_read_failure_at(story, k, source.kind, kRead);
     }
   }
 }

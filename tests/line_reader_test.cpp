@@ -90,7 +90,7 @@ TEST(LineReader, GivesThePiecesOfEveryCaseWhateverTheBlocksAndReads) {
     int interrupt_every;
   };
   const Trouble troubles[] = {
-      {"4096-byte blocks", kBlockSize, FakeIo::kNever, 0},
+      {"real blocks", kBlockSize, FakeIo::kNever, 0},
       {"2-byte blocks", 2, FakeIo::kNever, 0},
       {"3-byte blocks", 3, FakeIo::kNever, 0},
       {"7-byte blocks", 7, FakeIo::kNever, 0},
@@ -125,29 +125,43 @@ TEST(LineReader, PipeGivesTheSamePiecesWithoutMovingBack) {
   }
 }
 
+// A CR as the last byte of a real block: the byte after it is read ahead. An LF joins the block,
+// so the pair is one line end; any other byte is given back (a disk file moves back over it,
+// a pipe holds it) and read again as the next block's first byte.
 TEST(LineReader, CrAtTheRealBlockEdgeLooksAheadOneByte) {
-  // 4095 bytes, then the CR as the first block's last byte: four pieces of 999, then 99 bytes
-  // that the CR's line continues.
-  const std::string x999(999, 'x'), x99(99, 'x');
+  // The CR is the first block's last byte; its line began 99 bytes before it.
+  const std::string head = std::string(kBlockSize - 100, 'h') + "\n" + std::string(98, 'x');
+  const std::string x98(98, 'x');
   struct Case {
     const char* name;
     std::string tail;
     std::vector<std::string> last_pieces;
-    int step_backs;
+    int disk_step_backs;
   };
   const Case cases[] = {
-      {"LF after the edge", "\r\ny\n", {x99 + "\n", "y\n"}, 1},
-      {"other byte after the edge", "\ry\n", {x99 + "\ry\n"}, 1},
-      {"end of file after the edge", "\r", {x99 + "\r"}, 0},
+      {"LF after the edge", "\r\ny\n", {x98 + "\n", "y\n"}, 0},
+      {"CR after the edge", "\r\r\ny\n", {x98 + "\r\n", "y\n"}, 1},
+      {"other byte after the edge", "\ry\n", {x98 + "\ry\n"}, 1},
+      {"end of file after the edge", "\r", {x98 + "\r"}, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FakeIo io;
-    io.files["story.txt"] = std::string(4095, 'x') + c.tail;
-    std::vector<std::string> expected(4, x999);
-    expected.insert(expected.end(), c.last_pieces.begin(), c.last_pieces.end());
-    EXPECT_EQ(read_all(io).pieces, expected);
-    EXPECT_EQ(io.step_backs, c.step_backs);
+    for (const FileKind kind : {FileKind::disk, FileKind::pipe}) {
+      SCOPED_TRACE(std::string(c.name) + (kind == FileKind::disk ? ", file" : ", pipe"));
+      FakeIo io;
+      io.files["story.txt"] = head + c.tail;
+      io.kinds["story.txt"] = kind;
+      ASSERT_EQ(head.size() + 1, kBlockSize);
+      const std::vector<std::string> pieces = read_all(io).pieces;
+      ASSERT_GE(pieces.size(), c.last_pieces.size());
+      EXPECT_EQ(std::vector<std::string>(pieces.end() - static_cast<std::ptrdiff_t>(c.last_pieces.size()),
+                                         pieces.end()),
+                c.last_pieces);
+      std::string joined;
+      for (const std::string& p : pieces) joined += p;
+      EXPECT_EQ(joined.size() + (c.tail.find("\r\n") != std::string::npos ? 1 : 0),
+                head.size() + c.tail.size());
+      EXPECT_EQ(io.step_backs, kind == FileKind::disk ? c.disk_step_backs : 0);
+    }
   }
 }
 

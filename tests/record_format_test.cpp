@@ -34,7 +34,6 @@ TEST(RecordFormat, FormatsNumberSeparatorTextAndEnding) {
     std::memset(dest, '#', sizeof dest);
     const std::size_t n = format_record(dest, sizeof dest, c.number, c.text.data(), c.text.size());
     EXPECT_EQ(n, c.record.size());
-    EXPECT_EQ(record_length(c.number, c.text.size()), c.record.size());
     EXPECT_EQ(std::string(dest, n), c.record);
     EXPECT_EQ(dest[n], '\0');
     EXPECT_EQ(dest[n + 1], '#');

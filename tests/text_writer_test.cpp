@@ -70,6 +70,31 @@ TEST(TextWriter, WritesAFullBufferOnlyWhenTheNextByteArrives) {
   EXPECT_EQ(io.files["story.ini"], full + "\r\n");
 }
 
+// A record that meets the end of the real buffer: what fits goes out in the full buffer, even
+// when the end falls between the CR and the LF of its line end, and the rest begins the next.
+TEST(TextWriter, RecordCrossingTheRealBufferEndIsSplitExactly) {
+  const std::string record = "12 = \"" + std::string(40, 'r') + "\"\n";  // 47 bytes, 48 on disk
+  for (std::size_t left : {std::size_t{0}, std::size_t{1}, std::size_t{20}, std::size_t{47},
+                           std::size_t{48}, std::size_t{49}, std::size_t{100}}) {
+    SCOPED_TRACE("free bytes before the record: " + std::to_string(left));
+    FakeIo io;
+    OutputStream out;
+    ASSERT_TRUE(open_output(io, "story.ini", out));
+    const std::string filler(kOutputBufferSize - left, 'f');
+    ASSERT_TRUE(write_text(out, filler.data(), filler.size()));
+    ASSERT_TRUE(write_text(out, record.data(), record.size()));
+    ASSERT_TRUE(write_text(out, "\n", 1));
+    ASSERT_TRUE(close_output(out));
+    const std::string disk = filler + "12 = \"" + std::string(40, 'r') + "\"\r\n\r\n";
+    EXPECT_EQ(io.files["story.ini"], disk);
+    ASSERT_FALSE(io.file_writes.empty());
+    // No write is larger than the buffer, and all but the last are full ones.
+    for (std::size_t i = 0; i + 1 < io.file_writes.size(); ++i)
+      EXPECT_EQ(io.file_writes[i], kOutputBufferSize);
+    EXPECT_LE(io.file_writes.back(), kOutputBufferSize);
+  }
+}
+
 // However the texts are cut and however small the buffer, the file is the translated whole.
 TEST(TextWriter, SplitsAndBufferSizesNeverChangeTheFile) {
   std::mt19937 rng(7);
@@ -106,7 +131,7 @@ TEST(TextWriter, AFailedWriteStopsTheStreamAndLeavesAPrefix) {
   const std::string line = std::string(99, 'z') + "\n";
   bool ok = true;
   int calls = 0;
-  while (ok && calls < 1000) {
+  while (ok && calls < 10000) {  // enough to fill several buffers
     ok = write_text(out, line.data(), line.size());
     ++calls;
   }

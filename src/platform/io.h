@@ -36,8 +36,9 @@ class Io {
   virtual bool open_read(const char* name, FileHandle& file, FileKind& kind) = 0;
 
   // Creates a file for writing only, or cuts an existing one to zero length. A new file is an
-  // ordinary writable file. Fails for a directory or a file that may not be written.
-  virtual bool open_write(const char* name, FileHandle& file) = 0;
+  // ordinary writable file. Fails for a directory or a file that may not be written, and, leaving
+  // the file as it is, when the name is the same ordinary file as the open file `keep`.
+  virtual bool open_write(const char* name, FileHandle& file, FileHandle keep) = 0;
 
   // Reads up to `size` bytes at the current position.
   virtual IoResult read(FileHandle file, char* data, std::size_t size) = 0;

@@ -55,11 +55,33 @@ class PosixIo final : public Io {
     return true;
   }
 
-  bool open_write(const char* name, FileHandle& file) override {
+  bool open_write(const char* name, FileHandle& file, FileHandle keep) override {
+    // Opened first and emptied only once it is known not to be `keep` under another name (a
+    // hard or symbolic link): O_TRUNC would empty it before anything could be checked.
     int fd;
-    do fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    do fd = ::open(name, O_WRONLY | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666);
     while (fd == -1 && errno == EINTR);
     if (fd == -1) return false;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+      ::close(fd);
+      return false;
+    }
+    if (S_ISREG(st.st_mode)) {
+      struct stat kept;
+      const bool same = keep != kNoFile && fstat(descriptor(keep), &kept) == 0 &&
+                        S_ISREG(kept.st_mode) && kept.st_dev == st.st_dev &&
+                        kept.st_ino == st.st_ino;
+      int cut;
+      if (!same) {
+        do cut = ftruncate(fd, 0);
+        while (cut == -1 && errno == EINTR);
+      }
+      if (same || cut != 0) {
+        ::close(fd);
+        return false;
+      }
+    }
     file = fd;
     return true;
   }

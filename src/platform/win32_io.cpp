@@ -16,6 +16,18 @@ DWORD chunk(std::size_t size) {
   return size > 0x40000000u ? 0x40000000u : static_cast<DWORD>(size);
 }
 
+// Two handles of ordinary disk files that are the same file: the same volume and file index.
+bool same_disk_file(HANDLE a, HANDLE b) {
+  if (GetFileType(a) != FILE_TYPE_DISK || GetFileType(b) != FILE_TYPE_DISK) return false;
+  BY_HANDLE_FILE_INFORMATION x;
+  BY_HANDLE_FILE_INFORMATION y;
+  if (!GetFileInformationByHandle(a, &x) || !GetFileInformationByHandle(b, &y)) return false;
+  const DWORD directory = FILE_ATTRIBUTE_DIRECTORY;
+  return !(x.dwFileAttributes & directory) && !(y.dwFileAttributes & directory) &&
+         x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+         x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
+}
+
 class Win32Io final : public Io {
  public:
   bool open_read(const char* name, FileHandle& file, FileKind& kind) override {
@@ -38,10 +50,23 @@ class Win32Io final : public Io {
     return true;
   }
 
-  bool open_write(const char* name, FileHandle& file) override {
+  bool open_write(const char* name, FileHandle& file, FileHandle keep) override {
+    // An existing file is looked at before it is emptied: if it is `keep` under another name
+    // (a hard or symbolic link), it is left alone. The look holds the file without delete
+    // sharing, so the name cannot be moved to another file before it is emptied.
+    HANDLE look = CreateFileA(name, FILE_READ_ATTRIBUTES, kSharing, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (look != INVALID_HANDLE_VALUE) {
+      const bool same = keep != kNoFile && same_disk_file(look, handle_of(keep));
+      if (same) {
+        CloseHandle(look);
+        return false;
+      }
+    }
     // Creates the file or cuts it to zero length; a read-only file or a directory refuses.
     HANDLE h = CreateFileA(name, GENERIC_WRITE, kSharing, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (look != INVALID_HANDLE_VALUE) CloseHandle(look);
     if (h == INVALID_HANDLE_VALUE) return false;
     file = file_of(h);
     return true;
@@ -63,6 +88,8 @@ class Win32Io final : public Io {
   }
 
   IoResult write(FileHandle file, const char* data, std::size_t size) override {
+    // A process started without a standard output has no handle to write to.
+    if (file == kNoFile) return {IoStatus::failed, 0};
     DWORD taken = 0;
     if (!WriteFile(handle_of(file), data, chunk(size), &taken, nullptr))
       return {IoStatus::failed, 0};
@@ -74,7 +101,7 @@ class Win32Io final : public Io {
   FileHandle standard_output() override {
     HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
     // Started without a standard output: messages have nowhere to go and are dropped.
-    return h == nullptr ? kNoFile : file_of(h);
+    return h == nullptr || h == INVALID_HANDLE_VALUE ? kNoFile : file_of(h);
   }
 
   // A console takes the message's bytes as they are, shown in its own output code page.

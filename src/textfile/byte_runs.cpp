@@ -2,8 +2,8 @@
 
 namespace story2ini {
 
-std::size_t copy_through_lf_plain(char* to, const char* from, std::size_t n) {
-  if (n == 0) return 0;
+std::size_t copy_through_lf_plain(char* to, std::size_t /*room*/, const char* from,
+                                  std::size_t n) {
   const void* lf = std::memchr(from, '\n', n);
   const std::size_t count =
       lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) + 1 : n;
@@ -17,7 +17,7 @@ std::size_t translate_line_ends_plain(const char* from, std::size_t size, char* 
   while (from < end) {
     const void* found = std::memchr(from, '\n', static_cast<std::size_t>(end - from));
     const char* stop = found ? static_cast<const char*>(found) : end;
-    const std::size_t run = static_cast<std::size_t>(stop - from);
+    const auto run = static_cast<std::size_t>(stop - from);
     std::memcpy(w, from, run);
     w += run;
     if (!found) break;

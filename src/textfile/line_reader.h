@@ -2,33 +2,43 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "platform/io.h"
+#include "textfile/byte_runs.h"
 
 namespace story2ini {
 
-// The file is read in blocks of this size. Tests lower `InputStream::block_size` to reach every
-// block edge with a few bytes.
-inline constexpr std::size_t kBlockSize = 4096;
+// Disk files and pipes are read in blocks of this size. Measured on 64 MiB and 256 MiB stories,
+// 64 KiB blocks halve the time of 4 KiB ones; 128 KiB is a little faster again, and larger
+// blocks win nothing more while each costs its size in resident memory. Tests lower
+// `InputStream::block_size` to reach every block edge with a few bytes.
+inline constexpr std::size_t kBlockSize = 128 * 1024;
+
+// A console is read at most this much at a time: what a Ctrl-Z drops of one read (the rest of
+// that read) stays what it always was.
+inline constexpr std::size_t kConsoleReadSize = 4096;
 
 // An open text file and what has been read from it but not yet delivered. Text mode means two
 // things only: a CR right before an LF is dropped, and a Ctrl-Z ends the input.
+//
+// Invariant: block[pos, end) holds the file's next bytes, raw, with the Ctrl-Z rule already
+// applied (the block stops before a Ctrl-Z, or just after it on a console), and no CR LF pair
+// is cut by `end`: a CR as the block's last byte is followed in the file by something other
+// than an LF, or by nothing. So a piece drops the CR of a CR LF pair by looking only at the
+// byte before its LF.
 struct InputStream {
   Io* io = nullptr;
   FileHandle file = kNoFile;
   FileKind kind = FileKind::disk;
   std::size_t block_size = kBlockSize;  // at most kBlockSize, at least 2
-  // The undelivered bytes of the block are [pos, end). They are raw but for the Ctrl-Z and a
-  // final CR, which are settled when the block is read; a CR LF pair inside the block is
-  // turned into an LF as its piece is taken.
   std::size_t pos = 0;
   std::size_t end = 0;
-  bool ended = false;     // a Ctrl-Z was met: nothing more is ever read
-  bool has_held = false;  // a byte read ahead waits in `held` for the next block
-  char held = 0;
-  bool failed_ahead = false;         // reading ahead failed: reported once the block is used up
-  std::size_t bare_lf = kBlockSize;  // a pipe's LF that replaced the CR before it in the block
-  std::array<char, kBlockSize> block;
+  bool ended = false;           // a Ctrl-Z was met: nothing more is ever read
+  bool failure_due = false;     // reading ahead failed: reported once the block is used up
+  std::optional<char> held;     // read ahead and not given back: the next block's first byte
+  // Room for an LF read ahead after a final CR, and for the line search's look past the end.
+  std::array<char, kBlockSize + 1 + kRunSlack> block{};
 
   InputStream() = default;
   InputStream(const InputStream&) = delete;
@@ -54,7 +64,8 @@ struct PieceResult {
 // Reads the next line piece into `buf`: bytes up to and including an LF, or capacity-1 bytes
 // without one, or what is left before the end of the input. Zero bytes are ordinary bytes, so
 // the piece's length is in the result. The end of a file is not remembered: asking again reads
-// the file again (a Ctrl-Z is remembered). A capacity below 2 gives `end`.
+// the file again (a Ctrl-Z is remembered). A capacity below 2 gives `end`. Bytes of `buf` after
+// the zero byte may be overwritten, never past `capacity`.
 PieceResult read_piece(char* buf, int capacity, InputStream& in);
 
 // Closes the file; false when the system reported a failure. The stream is closed either way.

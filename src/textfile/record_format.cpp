@@ -1,45 +1,21 @@
 #include "textfile/record_format.h"
 
-#include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <string_view>
 
 namespace story2ini {
 namespace {
 
-constexpr char kSeparator[] = {' ', '=', ' ', '"'};
-constexpr char kEnding[] = {'"', '\n'};
+using namespace std::string_view_literals;
 
-constexpr char kDigitPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+constexpr std::string_view kSeparator = " = \""sv;
+constexpr std::string_view kEnding = "\"\n"sv;
+constexpr std::size_t kMaxNumberChars = 11;  // "-2147483648"
+constexpr std::size_t kFixedChars = kSeparator.size() + kEnding.size();
 
-}  // namespace
-
-std::size_t number_chars(std::int32_t number, char (&digits)[kMaxNumberChars]) {
-  // The magnitude of -2147483648 does not fit in int32_t; in unsigned arithmetic it does.
-  std::uint32_t magnitude = static_cast<std::uint32_t>(number);
-  if (number < 0) magnitude = 0u - magnitude;
-  char* p = digits + kMaxNumberChars;
-  while (magnitude >= 100) {
-    const std::uint32_t pair = magnitude % 100u;
-    magnitude /= 100u;
-    p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * pair, 2);
-  }
-  if (magnitude >= 10) {
-    p -= 2;
-    std::memcpy(p, kDigitPairs + 2 * magnitude, 2);
-  } else {
-    *--p = static_cast<char>('0' + magnitude);
-  }
-  if (number < 0) *--p = '-';
-  return static_cast<std::size_t>(digits + kMaxNumberChars - p);
-}
-
-namespace {
-
-// Copies the part of one field that falls in the window [from, from + room) of the record.
+// Copies the part of each field that falls in the window [from, from + room) of the record.
+// Byte by byte: only records too long for their destination come this way.
 struct Window {
   char* dest;
   std::size_t from;
@@ -47,7 +23,6 @@ struct Window {
   std::size_t at = 0;  // record offset of the field being placed
   std::size_t stored = 0;
 
-  // Byte by byte: only records too long for their destination come this way.
   void put(const char* field, std::size_t size) {
     for (std::size_t i = 0; i < size; ++i, ++at) {
       if (at >= from && at < from + room) dest[stored++] = field[i];
@@ -57,34 +32,28 @@ struct Window {
 
 }  // namespace
 
-std::size_t record_length(std::int32_t number, std::size_t text_size) {
-  char digits[kMaxNumberChars];
-  return number_chars(number, digits) + sizeof kSeparator + text_size + sizeof kEnding;
-}
-
-std::size_t format_record_window(char* dest, std::size_t capacity, std::int32_t number,
-                                 const char* text, std::size_t text_size, std::size_t from) {
-  char digits[kMaxNumberChars];
-  const std::size_t c = number_chars(number, digits);
-  const std::size_t length = c + sizeof kSeparator + text_size + sizeof kEnding;
-  if (from == 0 && length < capacity) {
-    // The usual case: the whole record fits.
-    char* p = dest;
-    for (std::size_t i = 0; i < c; ++i) p[i] = digits[kMaxNumberChars - c + i];
-    p += c;
-    std::memcpy(p, kSeparator, sizeof kSeparator);
-    p += sizeof kSeparator;
+std::size_t format_record(char* dest, std::size_t capacity, std::int32_t number, const char* text,
+                          std::size_t text_size, std::size_t from) {
+  if (from == 0 && kMaxNumberChars + kFixedChars + text_size < capacity) {
+    // The usual case: the record fits whatever the number's length, so the digits go straight in.
+    char* p = std::to_chars(dest, dest + kMaxNumberChars, number).ptr;
+    std::memcpy(p, kSeparator.data(), kSeparator.size());
+    p += kSeparator.size();
     std::memcpy(p, text, text_size);
     p += text_size;
-    std::memcpy(p, kEnding, sizeof kEnding);
-    p[sizeof kEnding] = '\0';
-    return length;
+    std::memcpy(p, kEnding.data(), kEnding.size());
+    p += kEnding.size();
+    *p = '\0';
+    return static_cast<std::size_t>(p - dest);
   }
+  char digits[kMaxNumberChars];
+  const auto c = static_cast<std::size_t>(std::to_chars(digits, digits + kMaxNumberChars, number).ptr - digits);
+  const std::size_t length = c + kFixedChars + text_size;
   Window w{dest, from, capacity - 1};
-  w.put(digits + kMaxNumberChars - c, c);
-  w.put(kSeparator, sizeof kSeparator);
+  w.put(digits, c);
+  w.put(kSeparator.data(), kSeparator.size());
   w.put(text, text_size);
-  w.put(kEnding, sizeof kEnding);
+  w.put(kEnding.data(), kEnding.size());
   dest[w.stored] = '\0';
   return length;
 }

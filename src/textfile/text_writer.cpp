@@ -1,9 +1,6 @@
 #include "textfile/text_writer.h"
 
 #include <algorithm>
-#include <cstring>
-
-#include "textfile/byte_runs.h"
 
 namespace story2ini {
 namespace {
@@ -22,6 +19,30 @@ bool write_all(OutputStream& out, const char* data, std::size_t size) {
   return true;
 }
 
+// The text does not fit in what is left of the buffer: it goes in by parts, the buffer written
+// out whenever it is full. An LF that meets a single free byte is split: its CR ends one
+// buffer and the LF begins the next.
+bool write_text_in_parts(OutputStream& out, const char* text, std::size_t size) {
+  while (size > 0) {
+    if (out.fill == out.capacity && !flush_output(out)) return false;
+    const std::size_t room = out.capacity - out.fill;
+    if (room == 1 && *text == '\n') {
+      out.buffer[out.fill++] = '\r';
+      if (!flush_output(out)) return false;
+      out.buffer[out.fill++] = '\n';
+      ++text;
+      --size;
+      continue;
+    }
+    // At most room / 2 bytes, which fit even if every one of them is an LF.
+    const std::size_t n = std::min(size, std::max<std::size_t>(room / 2, 1));
+    out.fill += translate_line_ends(text, n, out.buffer.data() + out.fill);
+    text += n;
+    size -= n;
+  }
+  return true;
+}
+
 }  // namespace
 
 OutputStream::~OutputStream() {
@@ -32,9 +53,9 @@ OutputStream::~OutputStream() {
   }
 }
 
-bool open_output(Io& io, const char* name, OutputStream& out) {
+bool open_output(Io& io, const char* name, OutputStream& out, FileHandle keep) {
   FileHandle file = kNoFile;
-  if (!io.open_write(name, file)) return false;
+  if (!io.open_write(name, file, keep)) return false;
   out.io = &io;
   out.file = file;
   out.standard = false;
@@ -53,27 +74,24 @@ void attach_standard_output(Io& io, OutputStream& out) {
   out.fill = 0;
 }
 
+bool write_text(OutputStream& out, const char* text, std::size_t size) {
+  if (out.failed) return false;
+  // Translated, the text takes at most twice its size.
+  if (size <= (out.capacity - out.fill) / 2) {
+    out.fill += translate_line_ends(text, size, out.buffer.data() + out.fill);
+    return true;
+  }
+  return write_text_in_parts(out, text, size);
+}
+
 bool flush_output(OutputStream& out) {
   if (out.failed) return false;
   if (out.fill == 0) return true;
-  const std::size_t n = translate_line_ends(out.buffer.data(), out.fill, out.wire.data());
+  const std::size_t n = out.fill;
   out.fill = 0;
-  if (!write_all(out, out.wire.data(), n)) {
+  if (!write_all(out, out.buffer.data(), n)) {
     out.failed = true;
     return false;
-  }
-  return true;
-}
-
-bool write_text_flushing(OutputStream& out, const char* text, std::size_t size) {
-  if (out.failed) return false;
-  while (size > 0) {
-    if (out.fill == out.capacity && !flush_output(out)) return false;
-    const std::size_t n = std::min(size, out.capacity - out.fill);
-    std::memcpy(out.buffer.data() + out.fill, text, n);
-    out.fill += n;
-    text += n;
-    size -= n;
   }
   return true;
 }

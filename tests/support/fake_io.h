@@ -21,6 +21,7 @@ class FakeIo final : public Io {
   std::map<std::string, std::string> files;
   std::map<std::string, FileKind> kinds;    // absent: a disk file
   std::map<std::string, bool> refuse_open;  // the name cannot be opened at all
+  std::map<std::string, std::string> links; // a name that is another file's second name
 
   std::size_t max_read = kNever;       // longest read answered in full
   std::size_t fail_read_at = kNever;   // reads stop short at this offset, then fail
@@ -49,10 +50,12 @@ class FakeIo final : public Io {
     return true;
   }
 
-  bool open_write(const char* name, FileHandle& file) override {
+  bool open_write(const char* name, FileHandle& file, FileHandle keep) override {
     if (refuse_open.count(name)) return false;
-    files[name].clear();
-    file = add_open(name);
+    const std::string target = links.count(name) ? links[name] : name;
+    if (keep != kNoFile && opens_.at(static_cast<std::size_t>(keep)).name == target) return false;
+    files[target].clear();
+    file = add_open(target);
     return true;
   }
 
