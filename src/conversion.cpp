@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "inlining.h"
 #include "messages.h"
 #include "textfile/record_format.h"
 
@@ -30,7 +31,7 @@ bool write_record(OutputStream& out, char (&buf2)[kBufSize], std::int32_t number
 
 }  // namespace
 
-Outcome copy_header(InputStream& in, OutputStream& out, char (&buf)[kBufSize]) {
+STORY2INI_FLATTEN Outcome copy_header(InputStream& in, OutputStream& out, char (&buf)[kBufSize]) {
   for (;;) {
     const PieceResult p = read_piece(buf, kBufSize, in);
     if (p.status == PieceStatus::failed) return Outcome::read_failed;
@@ -41,7 +42,7 @@ Outcome copy_header(InputStream& in, OutputStream& out, char (&buf)[kBufSize]) {
   }
 }
 
-Outcome number_entries(InputStream& in, OutputStream& out, char (&buf)[kBufSize],
+STORY2INI_FLATTEN Outcome number_entries(InputStream& in, OutputStream& out, char (&buf)[kBufSize],
                        char (&buf2)[kBufSize], std::int32_t first) {
   std::int32_t number = first;
   for (;;) {

@@ -1,8 +1,10 @@
 #include "textfile/byte_runs.h"
 
+#include "inlining.h"
+
 namespace story2ini {
 
-std::size_t copy_through_lf_plain(char* to, std::size_t /*room*/, const char* from,
+STORY2INI_OUT_OF_LINE std::size_t copy_through_lf_plain(char* to, std::size_t /*room*/, const char* from,
                                   std::size_t n) {
   const void* lf = std::memchr(from, '\n', n);
   const std::size_t count =
@@ -11,7 +13,7 @@ std::size_t copy_through_lf_plain(char* to, std::size_t /*room*/, const char* fr
   return count;
 }
 
-std::size_t translate_line_ends_plain(const char* from, std::size_t size, char* to) {
+STORY2INI_OUT_OF_LINE std::size_t translate_line_ends_plain(const char* from, std::size_t size, char* to) {
   const char* const end = from + size;
   char* w = to;
   while (from < end) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -63,43 +64,98 @@ inline void store8(char* p, std::uint64_t v) { std::memcpy(p, &v, 8); }
 
 }  // namespace vector_detail
 
+// Steps of 32 bytes while their stores stay within `room`; a step may look past `n`, and an LF
+// found there does not count. The rest, near the end of the room, goes the plain way.
 inline std::size_t copy_through_lf_vector(char* to, std::size_t room, const char* from,
                                           std::size_t n) {
   using namespace vector_detail;
+  const __m128i lf = _mm_set1_epi8('\n');
+  const std::size_t steps_end = room >= 32 ? std::min(n, room - 31) : 0;
   std::size_t i = 0;
-  while (i + 32 <= room) {
+  for (; i < steps_end; i += 32) {
     const __m128i a = load(from + i);
     const __m128i b = load(from + i + 16);
     store(to + i, a);
     store(to + i + 16, b);
-    std::uint32_t lfs = lf_bits(a, b);
-    const std::size_t left = n - i;
-    if (left <= 32) {
-      // The bytes past `n` were read but are not part of the run.
-      if (left < 32) lfs &= (std::uint32_t{1} << left) - 1;
-      return lfs ? i + static_cast<std::size_t>(std::countr_zero(lfs)) + 1 : n;
+    const __m128i la = _mm_cmpeq_epi8(a, lf);
+    const __m128i lb = _mm_cmpeq_epi8(b, lf);
+    if (_mm_movemask_epi8(_mm_or_si128(la, lb)) != 0) {
+      const auto low = static_cast<std::uint32_t>(_mm_movemask_epi8(la));
+      const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(lb));
+      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(low | high << 16));
+      return at < n ? at + 1 : n;
     }
-    if (lfs) return i + static_cast<std::size_t>(std::countr_zero(lfs)) + 1;
-    i += 32;
   }
+  if (i >= n) return n;
   return i + copy_through_lf_plain(to + i, room - i, from + i, n - i);
 }
 
-// Stores each chunk whole, then, at its first LF, writes CR LF over the chunk's rest and goes on
-// after the LF. The last few bytes go eight at a time, the final ones as one word taken from the
-// end of the run, so nothing is read outside it.
+// Nearly every text is a line: no LF but maybe its last byte. Such a text is stored with a few
+// whole vectors (the last one overlapping the one before), and the LF then gets its CR. A text
+// with an LF anywhere else goes the plain way from the first place that is not settled.
 inline std::size_t translate_line_ends_vector(const char* from, std::size_t size, char* to) {
   using namespace vector_detail;
   const char* const end = from + size;
-  char* w = to;
-  while (end - from >= 32) {
+  // `bits` has bit k set for an LF at end - width + k: the line's usual shape is at most the
+  // top bit, for an LF as the last byte.
+  auto finish = [&](char* w, std::size_t left, std::uint32_t bits, unsigned width) {
+    const std::uint32_t last = std::uint32_t{1} << (width - 1);
+    if ((bits & ~last) != 0) {
+      return static_cast<std::size_t>(w - to) + translate_line_ends_plain(end - left, left, w);
+    }
+    if (bits == 0) return static_cast<std::size_t>(w - to) + left;
+    w[left - 1] = '\r';
+    w[left] = '\n';
+    return static_cast<std::size_t>(w - to) + left + 1;
+  };
+  if (size < 8) {
+    char* w = to;
+    for (const char* p = from; p < end; ++p) {
+      if (*p == '\n') *w++ = '\r';
+      *w++ = *p;
+    }
+    return static_cast<std::size_t>(w - to);
+  }
+  if (size < 16) {
+    // Two words; only the lowest LF of each is known exactly, which is all that is needed.
+    const std::uint64_t a = load8(from);
+    const std::uint64_t b = load8(end - 8);
+    const std::uint64_t la = lf_top_bits(a);
+    if (la != 0 && static_cast<std::size_t>(std::countr_zero(la)) / 8 + 1 < size) {
+      return translate_line_ends_plain(from, size, to);
+    }
+    store8(to, a);
+    store8(to + size - 8, b);
+    const std::uint64_t lb = lf_top_bits(b);
+    const std::uint32_t bits =
+        lb == 0 ? 0u : std::uint32_t{1} << (static_cast<unsigned>(std::countr_zero(lb)) / 8);
+    return finish(to, size, bits, 8);
+  }
+  if (size < 32) {
+    // Two vectors, overlapping unless the text is 32 bytes less one.
     const __m128i a = load(from);
-    const __m128i b = load(from + 16);
+    const __m128i b = load(end - 16);
+    const std::uint32_t last_in_a = size == 16 ? std::uint32_t{1} << 15 : 0u;
+    if ((lf_bits(a, a) & 0xFFFFu & ~last_in_a) != 0) {
+      return translate_line_ends_plain(from, size, to);
+    }
+    store(to, a);
+    store(to + size - 16, b);
+    return finish(to, size, lf_bits(b, b) & 0xFFFFu, 16);
+  }
+  // Whole 32-byte steps, each LF met turned into CR LF at once, until at most 32 bytes are left.
+  const char* p = from;
+  const char* settled = from;  // behind this, the output is the input shifted by (w - p)
+  char* w = to;
+  const char* const tail = end - 32;
+  while (p < tail) {
+    const __m128i a = load(p);
+    const __m128i b = load(p + 16);
     store(w, a);
     store(w + 16, b);
     const std::uint32_t lfs = lf_bits(a, b);
     if (lfs == 0) {
-      from += 32;
+      p += 32;
       w += 32;
       continue;
     }
@@ -107,50 +163,21 @@ inline std::size_t translate_line_ends_vector(const char* from, std::size_t size
     w[at] = '\r';
     w[at + 1] = '\n';
     w += at + 2;
-    from += at + 1;
+    p += at + 1;
+    settled = p;
   }
-  while (end - from >= 8) {
-    const std::uint64_t v = load8(from);
-    store8(w, v);
-    const std::uint64_t lfs = lf_top_bits(v);
-    if (lfs == 0) {
-      from += 8;
-      w += 8;
-      continue;
-    }
-    const auto at = static_cast<std::size_t>(std::countr_zero(lfs)) / 8;
-    w[at] = '\r';
-    w[at + 1] = '\n';
-    w += at + 2;
-    from += at + 1;
+  const auto left = static_cast<std::size_t>(end - p);
+  if (tail < settled) {
+    return static_cast<std::size_t>(w - to) + translate_line_ends_plain(p, left, w);
   }
-  auto left = static_cast<std::size_t>(end - from);
-  if (left == 0) return static_cast<std::size_t>(w - to);
-  if (size < 8) {
-    for (; from < end; ++from) {
-      if (*from == '\n') *w++ = '\r';
-      *w++ = *from;
-    }
-    return static_cast<std::size_t>(w - to);
-  }
-  // The last `left` bytes (fewer than 8) in the low bytes of a word; the bytes above are zero.
-  std::uint64_t v = load8(end - 8) >> (8 * (8 - left));
-  for (;;) {
-    store8(w, v);
-    const std::uint64_t lfs = lf_top_bits(v);
-    if (lfs == 0) {
-      w += left;
-      break;
-    }
-    const auto at = static_cast<std::size_t>(std::countr_zero(lfs)) / 8;
-    w[at] = '\r';
-    w[at + 1] = '\n';
-    w += at + 2;
-    left -= at + 1;
-    if (left == 0) break;
-    v >>= 8 * (at + 1);
-  }
-  return static_cast<std::size_t>(w - to);
+  // The last 32 bytes of the text, stored where they belong: over output already written with
+  // the same bytes, since no LF lies among them before `p`.
+  const __m128i a = load(tail);
+  const __m128i b = load(tail + 16);
+  char* const back = w - (32 - left);
+  store(back, a);
+  store(back + 16, b);
+  return finish(w, left, lf_bits(a, b) >> (32 - left), static_cast<unsigned>(left));
 }
 
 inline std::size_t copy_through_lf(char* to, std::size_t room, const char* from, std::size_t n) {

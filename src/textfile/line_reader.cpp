@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "inlining.h"
+
 namespace story2ini {
 namespace {
 
@@ -53,7 +55,7 @@ std::size_t settle_block(InputStream& in, std::size_t n) {
   return n;
 }
 
-Fill fill_block(InputStream& in) {
+STORY2INI_OUT_OF_LINE Fill fill_block(InputStream& in) {
   const std::size_t size =
       in.kind == FileKind::character ? std::min(in.block_size, kConsoleReadSize) : in.block_size;
   for (;;) {

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string_view>
 
+#include "inlining.h"
+
 namespace story2ini {
 namespace {
 
@@ -30,22 +32,10 @@ struct Window {
   }
 };
 
-}  // namespace
-
-std::size_t format_record(char* dest, std::size_t capacity, std::int32_t number, const char* text,
-                          std::size_t text_size, std::size_t from) {
-  if (from == 0 && kMaxNumberChars + kFixedChars + text_size < capacity) {
-    // The usual case: the record fits whatever the number's length, so the digits go straight in.
-    char* p = std::to_chars(dest, dest + kMaxNumberChars, number).ptr;
-    std::memcpy(p, kSeparator.data(), kSeparator.size());
-    p += kSeparator.size();
-    std::memcpy(p, text, text_size);
-    p += text_size;
-    std::memcpy(p, kEnding.data(), kEnding.size());
-    p += kEnding.size();
-    *p = '\0';
-    return static_cast<std::size_t>(p - dest);
-  }
+// A record that may not fit, or a later turn of one: placed field by field, byte by byte.
+STORY2INI_OUT_OF_LINE std::size_t format_record_in_turns(char* dest, std::size_t capacity,
+                                                        std::int32_t number, const char* text,
+                                                        std::size_t text_size, std::size_t from) {
   char digits[kMaxNumberChars];
   const auto c = static_cast<std::size_t>(std::to_chars(digits, digits + kMaxNumberChars, number).ptr - digits);
   const std::size_t length = c + kFixedChars + text_size;
@@ -56,6 +46,43 @@ std::size_t format_record(char* dest, std::size_t capacity, std::int32_t number,
   w.put(kEnding.data(), kEnding.size());
   dest[w.stored] = '\0';
   return length;
+}
+
+// Entry numbers count the lines of one section, so nearly all are below 100: those two digits
+// are written here, and std::to_chars takes the rest. Measured with callgrind on a 16 MiB story,
+// the whole conversion takes 50.2 million instructions so and 53.2 million with std::to_chars
+// for every number: 6 % more.
+char* put_number(char* p, std::int32_t number) {
+  const auto n = static_cast<std::uint32_t>(number);
+  if (n < 10) {
+    *p = static_cast<char>('0' + n);
+    return p + 1;
+  }
+  if (n < 100) {
+    p[0] = static_cast<char>('0' + n / 10);
+    p[1] = static_cast<char>('0' + n % 10);
+    return p + 2;
+  }
+  return std::to_chars(p, p + kMaxNumberChars, number).ptr;
+}
+
+}  // namespace
+
+std::size_t format_record(char* dest, std::size_t capacity, std::int32_t number, const char* text,
+                          std::size_t text_size, std::size_t from) {
+  if (from == 0 && kMaxNumberChars + kFixedChars + text_size < capacity) {
+    // The usual case: the record fits whatever the number's length, so the digits go straight in.
+    char* p = put_number(dest, number);
+    std::memcpy(p, kSeparator.data(), kSeparator.size());
+    p += kSeparator.size();
+    std::memcpy(p, text, text_size);
+    p += text_size;
+    std::memcpy(p, kEnding.data(), kEnding.size());
+    p += kEnding.size();
+    *p = '\0';
+    return static_cast<std::size_t>(p - dest);
+  }
+  return format_record_in_turns(dest, capacity, number, text, text_size, from);
 }
 
 }  // namespace story2ini
