@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Times story2ini against the limits of the machine (reading and copying the story) and against
-# peers written the way users write this job, on generated stories, interleaved over several
-# rounds. Then story2ini's peak memory at 16 MiB and 1 GiB and its instructions per input byte.
+# Times story2ini against the limits of the machine and against peers written the way users
+# write this job, on generated stories, interleaved over several rounds. The limits: reading the
+# story (cat), copying it inside the kernel (cp), and dd with story2ini's block size copying a
+# file of story.ini's size through user space, which bounds any converter that reads and writes
+# its bytes. Then story2ini's peak memory at 16 MiB and 1 GiB and its instructions per input
+# byte, and a bar chart of the times (performance.svg beside the README).
 #
 #   bench/compare.sh [size in MiB ...]      default: 64 256; ROUNDS=5 by default
 set -euo pipefail
@@ -10,20 +13,26 @@ rounds=${ROUNDS:-5}
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(64 256)
 
-for tool in mawk gawk perl python3 cc valgrind; do
-  command -v "$tool" >/dev/null || { echo "missing: $tool (Debian: apt-get install mawk gawk perl python3 gcc valgrind)"; exit 1; }
+for tool in mawk gawk perl python3 cc valgrind gnuplot bc; do
+  command -v "$tool" >/dev/null || { echo "missing: $tool (Debian: apt-get install mawk gawk perl python3 gcc valgrind gnuplot-nox bc)"; exit 1; }
 done
 
 cmake --workflow --preset bench >/dev/null
+rm -f "$root/build/bench-run/chart.dat"
 bin=$root/build/bench
 work=$root/build/bench-run
 mkdir -p "$work"
 cc -O2 -o "$work/story_stdio" "$root/bench/peers/story_stdio.c"
 
-names=(cat cp story2ini mawk gawk perl python3 stdio-c)
+# story2ini's input block, in KiB, as the source sets it.
+block_kib=$(sed -n 's/.*kBlockSize = \([0-9]*\) \* 1024;.*/\1/p' "$root/src/textfile/line_reader.h")
+[ -n "$block_kib" ] || { echo "cannot find kBlockSize"; exit 1; }
+
+names=(cat cp dd story2ini mawk gawk perl python3 stdio-c)
 declare -A cmds=(
   [cat]="cat story.txt >/dev/null"
   [cp]="cp story.txt copy.txt"
+  [dd]="dd if=ini-sized.bin of=copy.bin bs=${block_kib}K status=none"
   [story2ini]="$bin/story2ini"
   [mawk]="LC_ALL=C mawk -f $root/bench/peers/story.awk story.txt >story.ini"
   [gawk]="LC_ALL=C gawk -f $root/bench/peers/story.awk story.txt >story.ini"
@@ -56,6 +65,8 @@ for size in "${sizes[@]}"; do
   done
   # Every peer must give story2ini's bytes before it is timed.
   (cd "$work/story2ini" && eval "${cmds[story2ini]}")
+  # dd's input has story.ini's size, so that dd reads and writes as much as story2ini writes.
+  cp "$work/story2ini/story.ini" "$work/dd/ini-sized.bin"
   for n in mawk gawk perl python3 stdio-c; do
     (cd "$work/$n" && eval "${cmds[$n]}")
     cmp -s "$work/$n/story.ini" "$work/story2ini/story.ini" || { echo "$n differs from story2ini"; exit 1; }
@@ -71,13 +82,14 @@ for size in "${sizes[@]}"; do
     done
   done
   echo
-  echo "story of $size MiB ($bytes bytes): median of $rounds runs; ratio = its time / story2ini's, paired per round"
-  awk -v bytes="$bytes" '
+  echo "story of $size MiB ($bytes bytes): median of $rounds runs; MB/s of the story; ratio = its time / story2ini's, paired per round"
+  awk -v bytes="$bytes" -v size="$size" -v chart="$work/chart.dat" -v names="${names[*]}" '
     function median(list, n,   i, j, t) {
       for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (list[j] < list[i]) { t = list[i]; list[i] = list[j]; list[j] = t }
       return n % 2 ? list[(n + 1) / 2] : (list[n / 2] + list[n / 2 + 1]) / 2
     }
-    { t[$2, $1] = $3; if (!($2 in seen)) { seen[$2] = 1; order[++k] = $2 } rounds[$1] = 1 }
+    BEGIN { k = split(names, order, " ") }
+    { t[$2, $1] = $3; rounds[$1] = 1 }
     END {
       printf "%-10s %10s %10s %8s\n", "command", "seconds", "MB/s", "ratio"
       for (i = 1; i <= k; i++) {
@@ -85,6 +97,7 @@ for size in "${sizes[@]}"; do
         for (r in rounds) { n++; s[n] = t[c, r]; q[n] = t[c, r] / t["story2ini", r] }
         m = median(s, n)
         printf "%-10s %10.3f %10.0f %8.2f\n", c, m, bytes / m / 1e6, median(q, n)
+        printf "%s %s %.4f\n", size, c, m >>chart
       }
     }' "$times"
 done
@@ -103,3 +116,36 @@ mkdir -p "$work/callgrind" && ln -f "$story" "$work/callgrind/story.txt"
 total=$(cd "$work/callgrind" && valgrind --tool=callgrind --callgrind-out-file=callgrind.out "$bin/story2ini" 2>&1 |
   sed -n 's/.*Collected : *\([0-9]*\).*/\1/p')
 echo "user-space instructions per input byte (callgrind, 16 MiB story): $(echo "scale=3; $total / $(stat -c %s "$story")" | bc)"
+
+# The times as bars, one group per command, one bar per story size.
+python3 - "$work/chart.dat" "$work/chart.gp.dat" <<'PY'
+import sys
+rows = [line.split() for line in open(sys.argv[1])]
+sizes = sorted({int(r[0]) for r in rows})
+commands = []
+for r in rows:
+    if r[1] not in commands:
+        commands.append(r[1])
+times = {(int(r[0]), r[1]): r[2] for r in rows}
+with open(sys.argv[2], "w") as out:
+    out.write("command " + " ".join(f'"{s} MiB"' for s in sizes) + "\n")
+    for c in commands:
+        out.write(c + " " + " ".join(times.get((s, c), "NaN") for s in sizes) + "\n")
+PY
+gnuplot <<GP
+set terminal svg size 760,380 font "sans,12" background rgb "white"
+set output "$root/performance.svg"
+set title "story2ini and its peers: median seconds per conversion (lower is better, log scale)"
+set logscale y
+set yrange [0.005:*]
+set style data histograms
+set style histogram clustered gap 1
+set style fill solid 0.85 border -1
+set boxwidth 0.9
+set ylabel "seconds"
+set xtics rotate by -30 nomirror
+set grid ytics
+set key top left
+plot for [i=2:*] "$work/chart.gp.dat" using i:xtic(1) title columnheader(i)
+GP
+echo "chart: performance.svg"
