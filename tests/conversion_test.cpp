@@ -131,6 +131,18 @@ TEST(Conversion, UnopenableOutputGivesItsMessage) {
   EXPECT_EQ(io.reads, 0);
 }
 
+// "story.ini" as a second name of "story.txt": emptying it would lose the script.
+TEST(Conversion, OutputThatIsTheInputIsNotOpened) {
+  FakeIo io;
+  io.files["story.txt"] = "[story]\na\n";
+  io.links["story.ini"] = "story.txt";
+  const RunResult r = run(io);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.standard_output, kIniCannotOpen);
+  EXPECT_EQ(io.files["story.txt"], "[story]\na\n");
+  EXPECT_EQ(io.reads, 0);
+}
+
 TEST(Conversion, MessageOnAConsoleIsOneWrite) {
   FakeIo io;
   io.console = true;

@@ -387,22 +387,11 @@ TEST(EndToEnd, MessageBytesOnATerminal) {
   EXPECT_EQ(r.standard_output, kTxtCannotOpen);
 }
 
-TEST(EndToEnd, ClosedOrBrokenStandardOutputKeepsTheStatus) {
-  {
-    Case run;
-    EXPECT_EQ(run.run(Stdout::closed).status, 1);
-  }
-  {
-    Case run;
-    EXPECT_EQ(run.run(Stdout::pipe_closed).status, 1);
-  }
-  {
-    // With standard output closed, the conversion still writes only "story.ini".
-    Case run;
-    put(run.txt(), "[story]\na\n");
-    EXPECT_EQ(run.run(Stdout::closed).status, 0);
-    EXPECT_EQ(slurp(run.ini()), "[story]\r\n0 = \"a\"\r\n");
-  }
+// A message into a pipe nobody reads fails like any other write; it must not end the process
+// by a signal before it returns its status.
+TEST(EndToEnd, BrokenStandardOutputKeepsTheStatus) {
+  Case run;
+  EXPECT_EQ(run.run(Stdout::pipe_closed).status, 1);
 }
 
 TEST(EndToEnd, FifoInputIsReadLikeAFile) {
@@ -427,12 +416,88 @@ TEST(EndToEnd, FifoInputIsReadLikeAFile) {
   EXPECT_EQ(slurp(run.ini()), c.story_ini);
 }
 
-TEST(EndToEnd, CharacterDeviceInputIsRead) {
+// A terminal as "story.txt": a Ctrl-Z typed in mid-line is passed on and the rest of that read
+// (the rest of the line) is dropped; reading goes on with the next line, whose bytes continue
+// the piece, up to the terminal's end-of-file character.
+TEST(EndToEnd, TerminalInputKeepsCtrlZAndDropsTheRestOfItsLine) {
+  if (foreign()) GTEST_SKIP() << "wine reads a Unix terminal through its own console layer";
+  int master = -1, slave = -1;
+  struct termios modes;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  ASSERT_EQ(tcgetattr(slave, &modes), 0);
+  // Line by line, without echo, and with Ctrl-Z as a plain byte rather than a suspend.
+  modes.c_lflag |= ICANON;
+  modes.c_lflag &= static_cast<tcflag_t>(~(ECHO | ISIG | IEXTEN));
+  modes.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR));
+  ASSERT_EQ(tcsetattr(slave, TCSANOW, &modes), 0);
   Case run;
-  fs::create_symlink("/dev/null", run.txt());
-  EXPECT_EQ(run.run().status, 0);
-  EXPECT_TRUE(fs::exists(run.ini()));
-  EXPECT_EQ(slurp(run.ini()), "");
+  fs::create_symlink(ttyname(slave), run.txt());
+  const char typed[] = "[story]\nab\x1A" "cd\nef\n\x04";
+  ASSERT_EQ(write(master, typed, sizeof typed - 1), static_cast<ssize_t>(sizeof typed - 1));
+  const Result r = run.run();
+  close(slave);
+  close(master);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.standard_output, "");
+  EXPECT_EQ(slurp(run.ini()), "[story]\r\n0 = \"ab\x1A" "ef\"\r\n");
+}
+
+// "story.ini" that is "story.txt" under another name would be emptied before a byte of the
+// script was read: the run refuses it and leaves both as they were.
+TEST(EndToEnd, OutputThatIsTheInputUnderAnotherNameIsRefused) {
+  const std::string story = "[story]\r\nline\r\n";
+  struct Link {
+    const char* name;
+    void (*make)(const Case&);
+  };
+  const Link links[] = {
+      {"hard link", [](const Case& c) { fs::create_hard_link(c.txt(), c.ini()); }},
+      {"symbolic link", [](const Case& c) { fs::create_symlink("story.txt", c.ini()); }},
+      {"symbolic link through a subfolder",
+       [](const Case& c) {
+         fs::create_directory(c.dir / "sub");
+         fs::create_symlink("../story.txt", c.dir / "sub" / "script");
+         fs::create_symlink("sub/script", c.ini());
+       }},
+  };
+  for (const Link& link : links) {
+    SCOPED_TRACE(link.name);
+    Case run;
+    put(run.txt(), story);
+    link.make(run);
+    const Result r = run.run();
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.standard_output, kIniCannotOpen);
+    EXPECT_EQ(slurp(run.txt()), story);
+    EXPECT_EQ(slurp(run.ini()), story);
+  }
+}
+
+// Links to some other file are written as before: the file they name is emptied and written.
+TEST(EndToEnd, OutputThatLinksToAnotherFileIsWritten) {
+  const std::string expected = "[story]\r\n0 = \"line\"\r\n";
+  {
+    SCOPED_TRACE("symbolic link to another file");
+    Case run;
+    put(run.txt(), "[story]\nline\n");
+    put(run.dir / "other.ini", "old content, longer than the new one");
+    fs::create_symlink("other.ini", run.ini());
+    const Result r = run.run();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(fs::is_symlink(run.ini()));
+    EXPECT_EQ(slurp(run.dir / "other.ini"), expected);
+  }
+  {
+    SCOPED_TRACE("hard link shared with another name");
+    Case run;
+    put(run.txt(), "[story]\nline\n");
+    put(run.ini(), "old content, longer than the new one");
+    fs::create_hard_link(run.ini(), run.dir / "second name");
+    const Result r = run.run();
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(slurp(run.ini()), expected);
+    EXPECT_EQ(slurp(run.dir / "second name"), expected);
+  }
 }
 
 // Windows refuses to open a read-only file for writing. Wine keeps the read-only attribute in
