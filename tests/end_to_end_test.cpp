@@ -419,17 +419,22 @@ TEST(EndToEnd, FifoInputIsReadLikeAFile) {
 // A terminal as "story.txt": a Ctrl-Z typed in mid-line is passed on and the rest of that read
 // (the rest of the line) is dropped; reading goes on with the next line, whose bytes continue
 // the piece, up to the terminal's end-of-file character.
-TEST(EndToEnd, TerminalInputKeepsCtrlZAndDropsTheRestOfItsLine) {
-  if (foreign()) GTEST_SKIP() << "wine reads a Unix terminal through its own console layer";
-  int master = -1, slave = -1;
+// A pseudo-terminal that hands over what is typed line by line, without echo, with Ctrl-Z as a
+// plain byte rather than a suspend, and Ctrl-D as its end of file.
+bool open_terminal(int& master, int& slave) {
   struct termios modes;
-  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-  ASSERT_EQ(tcgetattr(slave, &modes), 0);
-  // Line by line, without echo, and with Ctrl-Z as a plain byte rather than a suspend.
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) return false;
+  if (tcgetattr(slave, &modes) != 0) return false;
   modes.c_lflag |= ICANON;
   modes.c_lflag &= static_cast<tcflag_t>(~(ECHO | ISIG | IEXTEN));
   modes.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR));
-  ASSERT_EQ(tcsetattr(slave, TCSANOW, &modes), 0);
+  return tcsetattr(slave, TCSANOW, &modes) == 0;
+}
+
+TEST(EndToEnd, TerminalInputKeepsCtrlZAndDropsTheRestOfItsLine) {
+  if (foreign()) GTEST_SKIP() << "wine reads a Unix terminal through its own console layer";
+  int master = -1, slave = -1;
+  ASSERT_TRUE(open_terminal(master, slave));
   Case run;
   fs::create_symlink(ttyname(slave), run.txt());
   const char typed[] = "[story]\nab\x1A" "cd\nef\n\x04";
@@ -440,6 +445,35 @@ TEST(EndToEnd, TerminalInputKeepsCtrlZAndDropsTheRestOfItsLine) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.standard_output, "");
   EXPECT_EQ(slurp(run.ini()), "[story]\r\n0 = \"ab\x1A" "ef\"\r\n");
+}
+
+// A terminal that hangs up while it is read gives a read error, not an end of input.
+TEST(EndToEnd, TerminalThatHangsUpIsAFailedRead) {
+  if (foreign()) GTEST_SKIP() << "wine reads a Unix terminal through its own console layer";
+  int master = -1, slave = -1;
+  ASSERT_TRUE(open_terminal(master, slave));
+  Case run;
+  fs::create_symlink(ttyname(slave), run.txt());
+  const char typed[] = "[story]\nabc\n";
+  ASSERT_EQ(write(master, typed, sizeof typed - 1), static_cast<ssize_t>(sizeof typed - 1));
+  // A helper holds the terminal until the program has opened it and is waiting for more, then
+  // lets it go: the last close of its master side hangs the terminal up.
+  const pid_t helper = fork();
+  if (helper == 0) {
+    for (int i = 0; i < 500 && !fs::exists(run.ini()); ++i) usleep(10000);
+    usleep(200000);
+    _exit(0);
+  }
+  close(slave);
+  close(master);
+  const Result r = run.run();
+  int status = 0;
+  waitpid(helper, &status, 0);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.standard_output, kTxtCannotRead);
+  const std::string whole = "[story]\r\n0 = \"abc\"\r\n";
+  const std::string ini = slurp(run.ini());
+  EXPECT_EQ(ini, whole.substr(0, ini.size()));
 }
 
 // "story.ini" that is "story.txt" under another name would be emptied before a byte of the
