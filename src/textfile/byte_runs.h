@@ -46,6 +46,11 @@ inline std::uint32_t lf_bits(__m128i a, __m128i b) {
   return low | high << 16;
 }
 
+// A bit for each LF among the 16 bytes of `v`.
+inline std::uint32_t lf_bits(__m128i v) {
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+}
+
 // The lowest byte of `x` that is an LF has the top bit set in the result; bytes above it may
 // too, so only the lowest set bit is meaningful.
 inline std::uint64_t lf_top_bits(std::uint64_t x) {
@@ -132,16 +137,14 @@ inline std::size_t translate_line_ends_vector(const char* from, std::size_t size
     return finish(to, size, bits, 8);
   }
   if (size < 32) {
-    // Two vectors, overlapping unless the text is 32 bytes less one.
+    // Two vectors, the second overlapping the first.
     const __m128i a = load(from);
     const __m128i b = load(end - 16);
     const std::uint32_t last_in_a = size == 16 ? std::uint32_t{1} << 15 : 0u;
-    if ((lf_bits(a, a) & 0xFFFFu & ~last_in_a) != 0) {
-      return translate_line_ends_plain(from, size, to);
-    }
+    if ((lf_bits(a) & ~last_in_a) != 0) return translate_line_ends_plain(from, size, to);
     store(to, a);
     store(to + size - 16, b);
-    return finish(to, size, lf_bits(b, b) & 0xFFFFu, 16);
+    return finish(to, size, lf_bits(b), 16);
   }
   // Whole 32-byte steps, each LF met turned into CR LF at once, until at most 32 bytes are left.
   const char* p = from;
