@@ -19,6 +19,8 @@ int story_main(int /*argc*/, char** /*argv*/, Io& io, OutputStream& standard_out
   char buf[kBufSize] = "";
   char buf2[kBufSize] = "";
 
+  // The streams hold their 128 KiB blocks, so this frame takes about 260 KiB of stack: well
+  // within what Linux and the Windows build (2 MiB) reserve.
   InputStream in;
   if (!open_input(io, kInputName, in)) return fail_with(standard_output, kCannotOpenInput);
   OutputStream out;
