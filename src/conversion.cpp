@@ -18,12 +18,12 @@ bool is_marker(const char* piece, std::size_t size) {
 bool write_record(OutputStream& out, char (&buf2)[kBufSize], std::int32_t number, const char* text,
                   std::size_t text_size) {
   const std::size_t length = format_record(buf2, kBufSize, number, text, text_size);
-  if (length < kBufSize) return write_text(out, buf2, length);
+  if (length < kBufSize) return write_line(out, buf2, length);
   std::size_t done = 0;
   while (done < length) {
     if (done > 0) format_record(buf2, kBufSize, number, text, text_size, done);
     const std::size_t stored = std::min(length - done, kBufSize - 1);
-    if (!write_text(out, buf2, stored)) return false;
+    if (!write_line(out, buf2, stored)) return false;
     done += stored;
   }
   return true;
@@ -36,7 +36,7 @@ STORY2INI_FLATTEN Outcome copy_header(InputStream& in, OutputStream& out, char (
     const PieceResult p = read_piece(buf, kBufSize, in);
     if (p.status == PieceStatus::failed) return Outcome::read_failed;
     if (p.status == PieceStatus::end) return Outcome::converted;
-    if (!write_text(out, buf, p.size)) return Outcome::write_failed;
+    if (!write_line(out, buf, p.size)) return Outcome::write_failed;
     // The marker is written before it is recognised: it belongs to the header in the output.
     if (is_marker(buf, p.size)) return Outcome::converted;
   }
@@ -53,7 +53,7 @@ STORY2INI_FLATTEN Outcome number_entries(InputStream& in, OutputStream& out, cha
     const bool blank = p.size == 1 && buf[0] == '\n';
     const bool section = buf[0] == '[';
     if (blank || section) {
-      if (!write_text(out, buf, p.size)) return Outcome::write_failed;
+      if (!write_line(out, buf, p.size)) return Outcome::write_failed;
       if (section) number = 0;
       continue;
     }

@@ -115,6 +115,34 @@ TEST(TextWriter, SplitsAndBufferSizesNeverChangeTheFile) {
   }
 }
 
+// A line (no LF but maybe the last byte) goes in without a search for LFs, and must give the
+// very bytes write_text gives, at every buffer size and wherever the buffer's end falls.
+TEST(TextWriter, WriteLineGivesWhatWriteTextGivesForLines) {
+  std::mt19937 rng(11);
+  std::vector<std::string> lines;
+  for (int i = 0; i < 3000; ++i) {
+    std::string line(rng() % 40, 'l');
+    for (char& c : line) c = "ab\r\0\x82\x1A"[rng() % 6];
+    if (rng() % 4 != 0) line += '\n';
+    lines.push_back(line);
+  }
+  lines.push_back(std::string(999, 'w'));
+  lines.push_back(std::string(1015, 'x') + "\n");
+  for (std::size_t capacity : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64},
+                               kOutputBufferSize}) {
+    SCOPED_TRACE("capacity " + std::to_string(capacity));
+    FakeIo by_text;
+    const std::string expected = written(by_text, lines, capacity);
+    FakeIo by_line;
+    OutputStream out;
+    ASSERT_TRUE(open_output(by_line, "story.ini", out));
+    out.capacity = capacity;
+    for (const std::string& l : lines) ASSERT_TRUE(write_line(out, l.data(), l.size()));
+    ASSERT_TRUE(close_output(out));
+    EXPECT_EQ(by_line.files["story.ini"], expected);
+  }
+}
+
 TEST(TextWriter, ShortAndInterruptedWritesAreContinued) {
   const std::string text = std::string(9000, 'y') + "\nend\n";
   FakeIo io;

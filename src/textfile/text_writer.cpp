@@ -1,6 +1,8 @@
 #include "textfile/text_writer.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstring>
 
 #include "inlining.h"
 
@@ -84,6 +86,21 @@ bool write_text(OutputStream& out, const char* text, std::size_t size) {
     return true;
   }
   return write_text_in_parts(out, text, size);
+}
+
+bool write_line(OutputStream& out, const char* text, std::size_t size) {
+  assert(size < 2 || std::memchr(text, '\n', size - 1) == nullptr);
+  if (out.failed) return false;
+  if (size >= out.capacity - out.fill) return write_text_in_parts(out, text, size);
+  char* to = out.buffer.data() + out.fill;
+  std::memcpy(to, text, size);
+  out.fill += size;
+  if (size > 0 && text[size - 1] == '\n') {
+    to[size - 1] = '\r';
+    to[size] = '\n';
+    ++out.fill;
+  }
+  return true;
 }
 
 bool flush_output(OutputStream& out) {

@@ -43,6 +43,11 @@ void attach_standard_output(Io& io, OutputStream& out);
 // failed during the call, or had failed before: after a failure the stream takes nothing more.
 bool write_text(OutputStream& out, const char* text, std::size_t size);
 
+// The same as write_text for a line: `size` bytes of which only the last may be an LF, the shape
+// of every line piece and record. The reader has already found where the line ends, so its bytes
+// are copied without being searched for LFs again.
+bool write_line(OutputStream& out, const char* text, std::size_t size);
+
 // Writes the text and a line end to standard output: to a console at once, in one write;
 // otherwise into its buffer, which flush_output writes at program end. False when a write failed.
 bool write_message(OutputStream& out, const char* text, std::size_t size);
