@@ -36,13 +36,12 @@ std::vector<std::string> samples() {
 struct Way {
   const char* name;
   std::size_t (*copy_through_lf)(char*, std::size_t, const char*, std::size_t);
-  std::size_t (*translate_line_ends)(const char*, std::size_t, char*);
 };
 
 const Way kWays[] = {
-    {"plain", copy_through_lf_plain, translate_line_ends_plain},
+    {"plain", copy_through_lf_plain},
 #if STORY2INI_SSE2
-    {"vector", copy_through_lf_vector, translate_line_ends_vector},
+    {"vector", copy_through_lf_vector},
 #endif
 };
 
@@ -68,20 +67,18 @@ TEST(ByteRuns, EveryWayCopiesThroughTheFirstLfWithinBounds) {
   }
 }
 
-TEST(ByteRuns, EveryWayTurnsEachLfIntoCrLf) {
+TEST(ByteRuns, TurnsEachLfIntoCrLf) {
   for (const std::string& s : samples()) {
     std::string expected;
     for (char c : s) {
       if (c == '\n') expected += '\r';
       expected += c;
     }
-    for (const Way& way : kWays) {
-      SCOPED_TRACE(std::string(way.name) + ", length " + std::to_string(s.size()));
-      std::vector<char> from(s.begin(), s.end());
-      std::vector<char> to(2 * s.size() + kRunSlack);
-      const std::size_t n = way.translate_line_ends(from.data(), from.size(), to.data());
-      EXPECT_EQ(std::string(to.data(), n), expected);
-    }
+    SCOPED_TRACE("length " + std::to_string(s.size()));
+    std::vector<char> from(s.begin(), s.end());
+    std::vector<char> to(2 * s.size());
+    const std::size_t n = translate_line_ends(from.data(), from.size(), to.data());
+    EXPECT_EQ(std::string(to.data(), n), expected);
   }
 }
 

@@ -1,11 +1,13 @@
 #include "textfile/byte_runs.h"
 
+#include <cstring>
+
 #include "inlining.h"
 
 namespace story2ini {
 
-STORY2INI_OUT_OF_LINE std::size_t copy_through_lf_plain(char* to, std::size_t /*room*/, const char* from,
-                                  std::size_t n) {
+STORY2INI_OUT_OF_LINE std::size_t copy_through_lf_plain(char* to, std::size_t /*room*/,
+                                                        const char* from, std::size_t n) {
   const void* lf = std::memchr(from, '\n', n);
   const std::size_t count =
       lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - from) + 1 : n;
@@ -13,7 +15,7 @@ STORY2INI_OUT_OF_LINE std::size_t copy_through_lf_plain(char* to, std::size_t /*
   return count;
 }
 
-STORY2INI_OUT_OF_LINE std::size_t translate_line_ends_plain(const char* from, std::size_t size, char* to) {
+std::size_t translate_line_ends(const char* from, std::size_t size, char* to) {
   const char* const end = from + size;
   char* w = to;
   while (from < end) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "inlining.h"
+#include "textfile/byte_runs.h"
 
 namespace story2ini {
 namespace {
@@ -26,7 +27,8 @@ bool write_all(OutputStream& out, const char* data, std::size_t size) {
 // The text does not fit in what is left of the buffer: it goes in by parts, the buffer written
 // out whenever it is full. An LF that meets a single free byte is split: its CR ends one
 // buffer and the LF begins the next.
-STORY2INI_OUT_OF_LINE bool write_text_in_parts(OutputStream& out, const char* text, std::size_t size) {
+STORY2INI_OUT_OF_LINE bool write_text_in_parts(OutputStream& out, const char* text,
+                                               std::size_t size) {
   while (size > 0) {
     if (out.fill == out.capacity && !flush_output(out)) return false;
     const std::size_t room = out.capacity - out.fill;

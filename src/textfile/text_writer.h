@@ -4,7 +4,6 @@
 #include <cstddef>
 
 #include "platform/io.h"
-#include "textfile/byte_runs.h"
 
 namespace story2ini {
 
@@ -23,8 +22,8 @@ struct OutputStream {
   std::size_t capacity = kOutputBufferSize;  // at most kOutputBufferSize, at least 1
   std::size_t fill = 0;                      // translated bytes waiting in `buffer`
   // Never read before it is written, so left uninitialised: pages a run does not use cost no
-  // memory. The slack takes the vector code's stores past the last byte.
-  std::array<char, kOutputBufferSize + kRunSlack> buffer;
+  // memory.
+  std::array<char, kOutputBufferSize> buffer;
 
   OutputStream() = default;
   OutputStream(const OutputStream&) = delete;
