@@ -43,7 +43,7 @@ STORY2INI_FLATTEN Outcome copy_header(InputStream& in, OutputStream& out, char (
 }
 
 STORY2INI_FLATTEN Outcome number_entries(InputStream& in, OutputStream& out, char (&buf)[kBufSize],
-                       char (&buf2)[kBufSize], std::int32_t first) {
+                                         char (&buf2)[kBufSize], std::int32_t first) {
   std::int32_t number = first;
   for (;;) {
     const PieceResult p = read_piece(buf, kBufSize, in);

@@ -437,14 +437,18 @@ TEST(EndToEnd, TerminalInputKeepsCtrlZAndDropsTheRestOfItsLine) {
   ASSERT_TRUE(open_terminal(master, slave));
   Case run;
   fs::create_symlink(ttyname(slave), run.txt());
-  const char typed[] = "[story]\nab\x1A" "cd\nef\n\x04";
+  const char typed[] =
+      "[story]\nab\x1A"
+      "cd\nef\n\x04";
   ASSERT_EQ(write(master, typed, sizeof typed - 1), static_cast<ssize_t>(sizeof typed - 1));
   const Result r = run.run();
   close(slave);
   close(master);
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.standard_output, "");
-  EXPECT_EQ(slurp(run.ini()), "[story]\r\n0 = \"ab\x1A" "ef\"\r\n");
+  EXPECT_EQ(slurp(run.ini()),
+            "[story]\r\n0 = \"ab\x1A"
+            "ef\"\r\n");
 }
 
 // A terminal that hangs up while it is read gives a read error, not an end of input.

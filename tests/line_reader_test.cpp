@@ -153,8 +153,8 @@ TEST(LineReader, CrAtTheRealBlockEdgeLooksAheadOneByte) {
       ASSERT_EQ(head.size() + 1, kBlockSize);
       const std::vector<std::string> pieces = read_all(io).pieces;
       ASSERT_GE(pieces.size(), c.last_pieces.size());
-      EXPECT_EQ(std::vector<std::string>(pieces.end() - static_cast<std::ptrdiff_t>(c.last_pieces.size()),
-                                         pieces.end()),
+      EXPECT_EQ(std::vector<std::string>(
+                    pieces.end() - static_cast<std::ptrdiff_t>(c.last_pieces.size()), pieces.end()),
                 c.last_pieces);
       std::string joined;
       for (const std::string& p : pieces) joined += p;

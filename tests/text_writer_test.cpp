@@ -128,8 +128,8 @@ TEST(TextWriter, WriteLineGivesWhatWriteTextGivesForLines) {
   }
   lines.push_back(std::string(999, 'w'));
   lines.push_back(std::string(1015, 'x') + "\n");
-  for (std::size_t capacity : {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64},
-                               kOutputBufferSize}) {
+  for (std::size_t capacity :
+       {std::size_t{1}, std::size_t{2}, std::size_t{7}, std::size_t{64}, kOutputBufferSize}) {
     SCOPED_TRACE("capacity " + std::to_string(capacity));
     FakeIo by_text;
     const std::string expected = written(by_text, lines, capacity);

@@ -24,8 +24,8 @@ bool same_disk_file(HANDLE a, HANDLE b) {
   if (!GetFileInformationByHandle(a, &x) || !GetFileInformationByHandle(b, &y)) return false;
   const DWORD directory = FILE_ATTRIBUTE_DIRECTORY;
   return !(x.dwFileAttributes & directory) && !(y.dwFileAttributes & directory) &&
-         x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
-         x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
+         x.dwVolumeSerialNumber == y.dwVolumeSerialNumber && x.nFileIndexHigh == y.nFileIndexHigh &&
+         x.nFileIndexLow == y.nFileIndexLow;
 }
 
 class Win32Io final : public Io {

@@ -34,9 +34,9 @@ struct InputStream {
   std::size_t block_size = kBlockSize;  // at most kBlockSize, at least 2
   std::size_t pos = 0;
   std::size_t end = 0;
-  bool ended = false;           // a Ctrl-Z was met: nothing more is ever read
-  bool failure_due = false;     // reading ahead failed: reported once the block is used up
-  std::optional<char> held;     // read ahead and not given back: the next block's first byte
+  bool ended = false;        // a Ctrl-Z was met: nothing more is ever read
+  bool failure_due = false;  // reading ahead failed: reported once the block is used up
+  std::optional<char> held;  // read ahead and not given back: the next block's first byte
   // Room for an LF read ahead after a final CR, and for the line search's look past the end.
   std::array<char, kBlockSize + 1 + kRunSlack> block{};
 

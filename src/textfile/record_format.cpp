@@ -34,10 +34,11 @@ struct Window {
 
 // A record that may not fit, or a later turn of one: placed field by field, byte by byte.
 STORY2INI_OUT_OF_LINE std::size_t format_record_in_turns(char* dest, std::size_t capacity,
-                                                        std::int32_t number, const char* text,
-                                                        std::size_t text_size, std::size_t from) {
+                                                         std::int32_t number, const char* text,
+                                                         std::size_t text_size, std::size_t from) {
   char digits[kMaxNumberChars];
-  const auto c = static_cast<std::size_t>(std::to_chars(digits, digits + kMaxNumberChars, number).ptr - digits);
+  const auto c = static_cast<std::size_t>(
+      std::to_chars(digits, digits + kMaxNumberChars, number).ptr - digits);
   const std::size_t length = c + kFixedChars + text_size;
   Window w{dest, from, capacity - 1};
   w.put(digits, c);

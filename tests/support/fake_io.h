@@ -19,9 +19,9 @@ class FakeIo final : public Io {
   static constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
 
   std::map<std::string, std::string> files;
-  std::map<std::string, FileKind> kinds;    // absent: a disk file
-  std::map<std::string, bool> refuse_open;  // the name cannot be opened at all
-  std::map<std::string, std::string> links; // a name that is another file's second name
+  std::map<std::string, FileKind> kinds;     // absent: a disk file
+  std::map<std::string, bool> refuse_open;   // the name cannot be opened at all
+  std::map<std::string, std::string> links;  // a name that is another file's second name
 
   std::size_t max_read = kNever;       // longest read answered in full
   std::size_t fail_read_at = kNever;   // reads stop short at this offset, then fail
