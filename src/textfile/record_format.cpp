@@ -51,8 +51,8 @@ STORY2INI_OUT_OF_LINE std::size_t format_record_in_turns(char* dest, std::size_t
 
 // Entry numbers count the lines of one section, so nearly all are below 100: those two digits
 // are written here, and std::to_chars takes the rest. Measured with callgrind on a 16 MiB story,
-// the whole conversion takes 50.2 million instructions so and 53.2 million with std::to_chars
-// for every number: 6 % more.
+// the whole conversion takes 40.4 million instructions this way and 43.2 million with
+// std::to_chars for every number: 7 % more.
 char* put_number(char* p, std::int32_t number) {
   const auto n = static_cast<std::uint32_t>(number);
   if (n < 10) {
