@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -360,19 +361,42 @@ TEST(EndToEnd, FullFileSystemIsReported) {
   EXPECT_EQ(ini, full.substr(0, ini.size()));
 }
 
+// Feeds a FIFO from a child process, `step` bytes per write. A program that never opens the
+// FIFO would leave the child blocked in its open, and the test waiting for the child, for ever:
+// the child gives up after a minute instead, and the test fails.
+class FifoWriter {
+ public:
+  FifoWriter(const fs::path& fifo, const std::string& bytes, std::size_t step) {
+    pid_ = fork();
+    if (pid_ != 0) return;
+    alarm(60);  // its default action ends the child, however it is blocked
+    const int fd = open(fifo.c_str(), O_WRONLY);
+    for (std::size_t at = 0; at < bytes.size(); at += step) {
+      const std::size_t n = std::min(step, bytes.size() - at);
+      if (write(fd, bytes.data() + at, n) != static_cast<ssize_t>(n)) _exit(1);
+      if (step < bytes.size()) usleep(1000);
+    }
+    _exit(0);
+  }
+
+  // True when the child wrote every byte; waits for it at most as long as it waits itself.
+  bool finished() const {
+    int status = 0;
+    return waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
 // A writer that goes away before the end of a line: what it wrote is the whole input.
 TEST(EndToEnd, FifoWriterStoppingEarlyEndsTheInput) {
   Case run;
   ASSERT_EQ(mkfifo(run.txt().c_str(), 0600), 0);
-  const pid_t writer = fork();
-  if (writer == 0) {
-    int fd = open(run.txt().c_str(), O_WRONLY);
-    const char part[] = "[story]\r\nfirst\r\nsecond, cut";
-    _exit(write(fd, part, sizeof part - 1) == sizeof part - 1 ? 0 : 1);
-  }
+  const std::string part = "[story]\r\nfirst\r\nsecond, cut";
+  const FifoWriter writer(run.txt(), part, part.size());
   const Result r = run.run();
-  int status = 0;
-  waitpid(writer, &status, 0);
+  EXPECT_TRUE(writer.finished()) << "the program did not read story.txt";
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(slurp(run.ini()), "[story]\r\n0 = \"first\"\r\n1 = \"second, cut\"\r\n");
 }
@@ -398,20 +422,10 @@ TEST(EndToEnd, FifoInputIsReadLikeAFile) {
   const auto& c = golden_cases().front();
   Case run;
   ASSERT_EQ(mkfifo(run.txt().c_str(), 0600), 0);
-  // Feed the FIFO in pieces that cut CR LF pairs apart.
-  const pid_t writer = fork();
-  if (writer == 0) {
-    int fd = open(run.txt().c_str(), O_WRONLY);
-    for (std::size_t at = 0; at < c.story_txt.size(); at += 7) {
-      const std::size_t n = std::min<std::size_t>(7, c.story_txt.size() - at);
-      if (write(fd, c.story_txt.data() + at, n) != static_cast<ssize_t>(n)) _exit(1);
-      usleep(1000);
-    }
-    _exit(0);
-  }
+  // Pieces of 7 bytes cut CR LF pairs apart.
+  const FifoWriter writer(run.txt(), c.story_txt, 7);
   const Result r = run.run();
-  int status = 0;
-  waitpid(writer, &status, 0);
+  EXPECT_TRUE(writer.finished()) << "the program did not read story.txt";
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(slurp(run.ini()), c.story_ini);
 }
