@@ -22,7 +22,7 @@ class PosixIo final : public Io {
   PosixIo() {
     // A message written into a closed pipe must fail like any other write, not kill the
     // process before it can return its exit status.
-    std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGPIPE, SIG_IGN);  // cannot fail for a valid signal
     // With a standard descriptor closed, the next open would take its number, and a message
     // meant for standard output could land in "story.ini". /dev/null swallows it instead.
     for (int fd = 0; fd <= 2; ++fd) {
@@ -72,7 +72,7 @@ class PosixIo final : public Io {
       const bool same = keep != kNoFile && fstat(descriptor(keep), &kept) == 0 &&
                         S_ISREG(kept.st_mode) && kept.st_dev == st.st_dev &&
                         kept.st_ino == st.st_ino;
-      int cut;
+      int cut = 0;
       if (!same) {
         do cut = ftruncate(fd, 0);
         while (cut == -1 && errno == EINTR);

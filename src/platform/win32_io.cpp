@@ -5,7 +5,10 @@
 namespace story2ini {
 namespace {
 
-HANDLE handle_of(FileHandle file) { return reinterpret_cast<HANDLE>(file); }
+// A HANDLE crosses the platform seam as an integer, like a POSIX descriptor.
+HANDLE handle_of(FileHandle file) {
+  return reinterpret_cast<HANDLE>(file);  // NOLINT(performance-no-int-to-ptr)
+}
 FileHandle file_of(HANDLE handle) { return reinterpret_cast<FileHandle>(handle); }
 
 // Other programs may read and write the files meanwhile, but not delete them.

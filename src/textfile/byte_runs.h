@@ -21,6 +21,11 @@ namespace story2ini {
 // its last byte.
 inline constexpr std::size_t kRunSlack = 32;
 
+// The vector code takes this many bytes a step (two SSE2 vectors). A step that starts at the
+// run's last byte reads kVectorStep - 1 bytes past the run, which the slack must cover.
+inline constexpr std::size_t kVectorStep = 32;
+static_assert(kRunSlack >= kVectorStep - 1);
+
 // Copies `from` to `to` up to and including the first LF among the first `n` bytes (n >= 1), and
 // returns how many bytes that is (`n` when there is no LF). It may read up to kRunSlack bytes past
 // `from + n` without using them, and store anywhere in [to, to + room), room >= n.
@@ -41,25 +46,27 @@ inline void store(char* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128
 
 }  // namespace vector_detail
 
-// Steps of 32 bytes while their stores stay within `room`; a step may look past `n`, and an LF
-// found there does not count. The rest, near the end of the room, goes the plain way.
+// Steps of kVectorStep bytes while their stores stay within `room`; a step may look past `n`,
+// and an LF found there does not count. The rest, near the end of the room, goes the plain way.
 inline std::size_t copy_through_lf_vector(char* to, std::size_t room, const char* from,
                                           std::size_t n) {
   using namespace vector_detail;
+  constexpr std::size_t kHalf = kVectorStep / 2;
+  static_assert(kHalf == sizeof(__m128i));
   const __m128i lf = _mm_set1_epi8('\n');
-  const std::size_t steps_end = room >= 32 ? std::min(n, room - 31) : 0;
+  const std::size_t steps_end = room >= kVectorStep ? std::min(n, room - (kVectorStep - 1)) : 0;
   std::size_t i = 0;
-  for (; i < steps_end; i += 32) {
+  for (; i < steps_end; i += kVectorStep) {
     const __m128i a = load(from + i);
-    const __m128i b = load(from + i + 16);
+    const __m128i b = load(from + i + kHalf);
     store(to + i, a);
-    store(to + i + 16, b);
+    store(to + i + kHalf, b);
     const __m128i la = _mm_cmpeq_epi8(a, lf);
     const __m128i lb = _mm_cmpeq_epi8(b, lf);
     if (_mm_movemask_epi8(_mm_or_si128(la, lb)) != 0) {
       const auto low = static_cast<std::uint32_t>(_mm_movemask_epi8(la));
       const auto high = static_cast<std::uint32_t>(_mm_movemask_epi8(lb));
-      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(low | high << 16));
+      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(low | high << kHalf));
       return at < n ? at + 1 : n;
     }
   }

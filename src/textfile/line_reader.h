@@ -13,7 +13,7 @@ namespace story2ini {
 // 64 KiB blocks halve the time of 4 KiB ones; 128 KiB is a little faster again, and larger
 // blocks win nothing more while each costs its size in resident memory. Tests lower
 // `InputStream::block_size` to reach every block edge with a few bytes.
-inline constexpr std::size_t kBlockSize = 128 * 1024;
+inline constexpr std::size_t kBlockSize = std::size_t{128} * 1024;
 
 // A console is read at most this much at a time: what a Ctrl-Z drops of one read (the rest of
 // that read) stays what it always was.

@@ -10,7 +10,7 @@ namespace story2ini {
 // What reaches "story.ini" is collected, already translated, in a buffer of this size and
 // written when a text no longer fits, and at the close. Sized like the input block, which it
 // matches in speed: larger writes win nothing measurable. Tests lower `OutputStream::capacity`.
-inline constexpr std::size_t kOutputBufferSize = 128 * 1024;
+inline constexpr std::size_t kOutputBufferSize = std::size_t{128} * 1024;
 
 // A file written in text mode: every LF goes out as CR LF, every other byte unchanged.
 struct OutputStream {
