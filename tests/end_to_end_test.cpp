@@ -338,6 +338,30 @@ TEST_F(Injected, InputRemovedOrReplacedMidRunIsReadToItsEnd) {
   }
 }
 
+// Cutting an existing "story.ini" to zero length: an interruption is tried again, a refusal is
+// a file that cannot be opened, and the old content stays.
+TEST_F(Injected, InterruptedOrRefusedCutOfTheOutput) {
+  const std::string old(20000, 'o');
+  {
+    SCOPED_TRACE("interrupted");
+    Case run;
+    put(run.ini(), old);
+    const Result r = run_with(run, "STORY2INI_TRUNCATE=interrupt");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.standard_output, "");
+    EXPECT_EQ(slurp(run.ini()), full_);
+  }
+  {
+    SCOPED_TRACE("refused");
+    Case run;
+    put(run.ini(), old);
+    const Result r = run_with(run, "STORY2INI_TRUNCATE=refuse");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.standard_output, kIniCannotOpen);
+    EXPECT_EQ(slurp(run.ini()), old);
+  }
+}
+
 // A file system that fills up part-way: the run says so and keeps what fit.
 TEST(EndToEnd, FullFileSystemIsReported) {
   Case whole;

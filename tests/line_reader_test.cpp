@@ -206,14 +206,35 @@ TEST(LineReader, NeverReadsAgainAfterCtrlZ) {
 }
 
 // A console hands a Ctrl-Z over as data and drops the rest of that read; later reads go on.
+// A console is asked for at most 4096 bytes a read, however large the block: what a Ctrl-Z
+// drops stays the rest of those 4096 bytes.
 TEST(LineReader, CharacterDeviceKeepsCtrlZAndDropsTheRestOfItsRead) {
-  FakeIo io;
-  io.files["story.txt"] =
-      "ab\x1A"
-      "cd\nef\n";
-  io.kinds["story.txt"] = FileKind::character;
-  io.max_read = 5;  // "ab^Zcd", then "\nef\n"
-  EXPECT_EQ(read_all(io).pieces, (std::vector<std::string>{"ab\x1A\n", "ef\n"}));
+  const std::string a100(100, 'a'), c500(500, 'c');
+  struct Case {
+    const char* name;
+    std::string typed;
+    std::size_t max_read;
+    std::vector<std::string> pieces;
+  };
+  const Case cases[] = {
+      {"reads of 5 bytes",
+       "ab\x1A"
+       "cd\nef\n",
+       5,  // "ab^Zcd", then "\nef\n"
+       {"ab\x1A\n", "ef\n"}},
+      {"a read of 4096 bytes, more waiting",
+       a100 + "\x1A" + std::string(4096 - 101, 'b') + c500 + "\n",
+       FakeIo::kNever,
+       {a100 + "\x1A" + c500 + "\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeIo io;
+    io.files["story.txt"] = c.typed;
+    io.kinds["story.txt"] = FileKind::character;
+    io.max_read = c.max_read;
+    EXPECT_EQ(read_all(io).pieces, c.pieces);
+  }
 }
 
 TEST(LineReader, SmallCapacitiesCutPiecesAtCapacityLessOne) {
@@ -233,14 +254,43 @@ TEST(LineReader, FailedReadDropsThePieceItCutShort) {
   EXPECT_EQ(r.last, PieceStatus::failed);
 }
 
-// The lines before the CR were read whole; the line of the CR was not.
+// A CR that ends a block needs the byte after it; when that read fails, the lines before the
+// CR were read whole and are delivered, the line of the CR was not: even a piece that the CR
+// would fill to its limit is dropped. A later read tries again and goes on from the CR.
 TEST(LineReader, FailedLookAheadIsAFailedReadAfterTheLinesBeforeIt) {
-  FakeIo io;
-  io.files["story.txt"] = "x\nab\r\ncd\n";
-  io.fail_read_at = 5;  // the block "x\nab\r" is read, the byte after the CR is not
-  const Reading r = read_all(io, 5);
-  EXPECT_EQ(r.pieces, (std::vector<std::string>{"x\n"}));
-  EXPECT_EQ(r.last, PieceStatus::failed);
+  const std::string b998(998, 'b');
+  struct Case {
+    const char* name;
+    std::string input;
+    std::size_t block;
+    std::vector<std::string> after;  // the pieces once the read is tried again
+  };
+  const Case cases[] = {
+      {"short line", "x\nab\r\ncd\n", 5, {"\n", "cd\n"}},
+      {"CR as the 999th byte of a piece", "x\n" + b998 + "\r\ncd\n", 2 + 998 + 1,
+       {"\n", "cd\n"}},
+      {"CR before another byte", "x\nab\rcd\n", 5, {"\rcd\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeIo io;
+    io.files["story.txt"] = c.input;
+    io.fail_read_at = c.block;  // the block ends with the CR; the byte after it fails
+    io.fail_read_once = true;
+    InputStream in;
+    ASSERT_TRUE(open_input(io, "story.txt", in));
+    in.block_size = c.block;
+    char buf[kCapacity];
+    PieceResult p = read_piece(buf, kCapacity, in);
+    ASSERT_EQ(p.status, PieceStatus::piece);
+    EXPECT_EQ(std::string(buf, p.size), "x\n");
+    EXPECT_EQ(read_piece(buf, kCapacity, in).status, PieceStatus::failed);
+    std::vector<std::string> after;
+    while ((p = read_piece(buf, kCapacity, in)).status == PieceStatus::piece)
+      after.emplace_back(buf, p.size);
+    EXPECT_EQ(p.status, PieceStatus::end);
+    EXPECT_EQ(after, c.after);
+  }
 }
 
 TEST(LineReader, TriesTheFileAgainAfterAFailedRead) {
@@ -264,6 +314,21 @@ TEST(LineReader, OpenFailsForAMissingOrRefusedFile) {
   io.files["story.txt"] = "x";
   io.refuse_open["story.txt"] = true;
   EXPECT_FALSE(open_input(io, "story.txt", in));
+}
+
+// Closing again neither closes the file a second time nor reads anything after.
+TEST(LineReader, ClosingAClosedStreamChangesNothing) {
+  FakeIo io;
+  io.files["story.txt"] = "a\n";
+  InputStream in;
+  ASSERT_TRUE(open_input(io, "story.txt", in));
+  EXPECT_TRUE(close_input(in));
+  EXPECT_TRUE(close_input(in));
+  char buf[kCapacity] = "keep";
+  EXPECT_EQ(read_piece(buf, kCapacity, in).status, PieceStatus::end);
+  EXPECT_STREQ(buf, "keep");
+  EXPECT_EQ(io.reads, 0);
+  EXPECT_TRUE(io.all_closed());
 }
 
 TEST(LineReader, ClosesTheFileAndReportsAFailedClose) {

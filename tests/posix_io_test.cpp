@@ -5,7 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "platform/io.h"
+#include "textfile/line_reader.h"
 
 namespace story2ini {
 namespace {
@@ -53,6 +60,51 @@ TEST(PosixIo, OpenStandardDescriptorsAreLeftAlone) {
     return before.st_ino == after.st_ino && S_ISFIFO(after.st_mode) ? 0 : 5;
   });
   EXPECT_EQ(status, 0);
+}
+
+// A CR as the last byte of a real read of a real file: the byte after it is read ahead, and any
+// byte but an LF is given back by moving the file position, so it is read once, not twice.
+TEST(PosixIo, ByteAfterACrAtTheEndOfARealReadIsReadOnce) {
+  namespace fs = std::filesystem;
+  char folder[] = "/tmp/story2ini-posix-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const fs::path path = fs::path(folder) / "story.txt";
+  // The CR is the block's last byte; its line began 99 bytes before it.
+  const std::string x98(98, 'x');
+  const std::string head = std::string(kBlockSize - 100, 'h').append("\n").append(x98);
+  struct Case {
+    const char* name;
+    std::string tail;
+    std::string last_piece;
+  };
+  const Case cases[] = {
+      {"LF after the edge", "\r\ny\n", "y\n"},
+      {"other byte after the edge", "\ry\n", x98 + "\ry\n"},
+      {"end of file after the edge", "\r", x98 + "\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      std::ofstream f(path, std::ios::binary | std::ios::trunc);
+      f << head << c.tail;
+    }
+    InputStream in;
+    ASSERT_TRUE(open_input(system_io(), path.c_str(), in));
+    ASSERT_EQ(in.kind, FileKind::disk);
+    std::string joined;
+    std::string last;
+    char buf[1000];
+    for (PieceResult p; (p = read_piece(buf, sizeof buf, in)).status == PieceStatus::piece;) {
+      last.assign(buf, p.size);
+      joined += last;
+    }
+    EXPECT_TRUE(close_input(in));
+    EXPECT_EQ(last, c.last_piece);
+    std::string expected = head + c.tail;
+    if (const auto crlf = expected.find("\r\n"); crlf != std::string::npos) expected.erase(crlf, 1);
+    EXPECT_EQ(joined, expected);
+  }
+  fs::remove_all(folder);
 }
 
 }  // namespace

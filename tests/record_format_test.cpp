@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
 #include <string>
@@ -20,6 +21,11 @@ TEST(RecordFormat, FormatsNumberSeparatorTextAndEnding) {
   };
   const Case cases[] = {
       {0, "Hello", "0 = \"Hello\"\n"},
+      {9, "a", "9 = \"a\"\n"},
+      {10, "a", "10 = \"a\"\n"},
+      {99, "a", "99 = \"a\"\n"},
+      {100, "a", "100 = \"a\"\n"},
+      {101, "a", "101 = \"a\"\n"},
       {12, "", "12 = \"\"\n"},
       {-1, "x", "-1 = \"x\"\n"},
       {INT32_MAX, "x", "2147483647 = \"x\"\n"},
@@ -63,6 +69,42 @@ TEST(RecordFormat, LongRecordsComeOutInTurnsWithinTheDestination) {
       }
       EXPECT_EQ(joined, std::string(whole, length));
     }
+  }
+}
+
+// Whatever the offset and however close the record comes to the destination's end, the stored
+// bytes are the record's from that offset on, as many as fit before the zero byte, and not one
+// byte is written past the destination.
+TEST(RecordFormat, StoresFromAnyOffsetUpToTheLastByteOfTheDestination) {
+  struct Case {
+    const char* name;
+    std::int32_t number;
+    std::size_t text_size;
+    std::size_t capacity;
+    std::size_t from;
+  };
+  const Case cases[] = {
+      {"short record from offset 1", 5, 3, 100, 1},
+      {"short record from its last byte", 5, 3, 100, 9},
+      {"longest number, record one byte short of the capacity", INT32_MIN, 12, 30, 0},
+      {"longest number, record as long as the capacity", INT32_MIN, 13, 30, 0},
+      {"longest number, record one byte longer than the capacity", INT32_MIN, 14, 30, 0},
+      {"one-digit number, record one byte short of the capacity", 7, 22, 30, 0},
+      {"one-digit number, record as long as the capacity", 7, 23, 30, 0},
+      {"two-digit number, from offset 1 of a record longer than the capacity", 42, 40, 30, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text(c.text_size, 't');
+    char whole[200];
+    const std::size_t length = format_record(whole, sizeof whole, c.number, text.data(), text.size());
+    std::vector<char> dest(c.capacity + 8, '#');
+    EXPECT_EQ(format_record(dest.data(), c.capacity, c.number, text.data(), text.size(), c.from),
+              length);
+    const std::size_t stored = std::min(length - c.from, c.capacity - 1);
+    EXPECT_EQ(std::string(dest.data(), stored), std::string(whole + c.from, stored));
+    EXPECT_EQ(dest[stored], '\0');
+    for (std::size_t i = c.capacity; i < dest.size(); ++i) EXPECT_EQ(dest[i], '#') << i;
   }
 }
 

@@ -70,28 +70,39 @@ TEST(TextWriter, WritesAFullBufferOnlyWhenTheNextByteArrives) {
   EXPECT_EQ(io.files["story.ini"], full + "\r\n");
 }
 
+// The two ways into the buffer: any text, and a line whose only LF is its last byte.
+using WriteFunction = bool (*)(OutputStream&, const char*, std::size_t);
+struct Writer {
+  const char* name;
+  WriteFunction write;
+};
+const Writer kWriters[] = {{"write_text", write_text}, {"write_line", write_line}};
+
 // A record that meets the end of the real buffer: what fits goes out in the full buffer, even
 // when the end falls between the CR and the LF of its line end, and the rest begins the next.
 TEST(TextWriter, RecordCrossingTheRealBufferEndIsSplitExactly) {
   const std::string record = "12 = \"" + std::string(40, 'r') + "\"\n";  // 47 bytes, 48 on disk
-  for (std::size_t left : {std::size_t{0}, std::size_t{1}, std::size_t{20}, std::size_t{47},
-                           std::size_t{48}, std::size_t{49}, std::size_t{100}}) {
-    SCOPED_TRACE("free bytes before the record: " + std::to_string(left));
-    FakeIo io;
-    OutputStream out;
-    ASSERT_TRUE(open_output(io, "story.ini", out));
-    const std::string filler(kOutputBufferSize - left, 'f');
-    ASSERT_TRUE(write_text(out, filler.data(), filler.size()));
-    ASSERT_TRUE(write_text(out, record.data(), record.size()));
-    ASSERT_TRUE(write_text(out, "\n", 1));
-    ASSERT_TRUE(close_output(out));
-    const std::string disk = filler + "12 = \"" + std::string(40, 'r') + "\"\r\n\r\n";
-    EXPECT_EQ(io.files["story.ini"], disk);
-    ASSERT_FALSE(io.file_writes.empty());
-    // No write is larger than the buffer, and all but the last are full ones.
-    for (std::size_t i = 0; i + 1 < io.file_writes.size(); ++i)
-      EXPECT_EQ(io.file_writes[i], kOutputBufferSize);
-    EXPECT_LE(io.file_writes.back(), kOutputBufferSize);
+  for (const Writer& writer : kWriters) {
+    for (std::size_t left : {std::size_t{0}, std::size_t{1}, std::size_t{20}, std::size_t{46},
+                             std::size_t{47}, std::size_t{48}, std::size_t{49}, std::size_t{100}}) {
+      SCOPED_TRACE(std::string(writer.name) +
+                   ", free bytes before the record: " + std::to_string(left));
+      FakeIo io;
+      OutputStream out;
+      ASSERT_TRUE(open_output(io, "story.ini", out));
+      const std::string filler(kOutputBufferSize - left, 'f');
+      ASSERT_TRUE(write_text(out, filler.data(), filler.size()));
+      ASSERT_TRUE(writer.write(out, record.data(), record.size()));
+      ASSERT_TRUE(writer.write(out, "\n", 1));
+      ASSERT_TRUE(close_output(out));
+      const std::string disk = filler + "12 = \"" + std::string(40, 'r') + "\"\r\n\r\n";
+      EXPECT_EQ(io.files["story.ini"], disk);
+      ASSERT_FALSE(io.file_writes.empty());
+      // No write is larger than the buffer, and all but the last are full ones.
+      for (std::size_t i = 0; i + 1 < io.file_writes.size(); ++i)
+        EXPECT_EQ(io.file_writes[i], kOutputBufferSize);
+      EXPECT_LE(io.file_writes.back(), kOutputBufferSize);
+    }
   }
 }
 
@@ -175,6 +186,66 @@ TEST(TextWriter, AFailedWriteStopsTheStreamAndLeavesAPrefix) {
   EXPECT_EQ(file, full.substr(0, file.size()));
 }
 
+// The call during which the buffer is written reports that write's failure, whichever way the
+// text came in; every later call and the close report it too.
+TEST(TextWriter, TheCallWhoseWriteFailsReportsIt) {
+  for (const Writer& writer : kWriters) {
+    SCOPED_TRACE(writer.name);
+    FakeIo io;
+    io.fail_write_at = 0;
+    OutputStream out;
+    ASSERT_TRUE(open_output(io, "story.ini", out));
+    out.capacity = 8;
+    EXPECT_TRUE(writer.write(out, "abc\n", 4));  // 5 bytes: still only in the buffer
+    EXPECT_FALSE(writer.write(out, "defghij\n", 8));  // the full buffer's write fails
+    EXPECT_FALSE(writer.write(out, "k", 1));
+    EXPECT_FALSE(close_output(out));
+    EXPECT_TRUE(io.all_closed());
+    EXPECT_EQ(io.files["story.ini"], "");
+  }
+}
+
+// A stream the program never closed is still written out when it goes, and closed once.
+TEST(TextWriter, AStreamThatGoesUnclosedIsWrittenOutAndClosed) {
+  FakeIo io;
+  {
+    OutputStream out;
+    ASSERT_TRUE(open_output(io, "story.ini", out));
+    ASSERT_TRUE(write_text(out, "abc\n", 4));
+    OutputStream standard_output;
+    attach_standard_output(io, standard_output);
+    ASSERT_TRUE(write_message(standard_output, "msg", 3));
+  }
+  EXPECT_EQ(io.files["story.ini"], "abc\r\n");
+  EXPECT_EQ(io.standard_output_bytes, "msg\r\n");
+  EXPECT_TRUE(io.all_closed());
+}
+
+// Closing again changes nothing: the file is not closed a second time, and the result is that
+// of the stream's writes.
+TEST(TextWriter, ClosingAClosedStreamTellsHowItsWritesWent) {
+  {
+    FakeIo io;
+    OutputStream out;
+    ASSERT_TRUE(open_output(io, "story.ini", out));
+    ASSERT_TRUE(write_text(out, "a", 1));
+    EXPECT_TRUE(close_output(out));
+    EXPECT_TRUE(close_output(out));
+    EXPECT_EQ(io.files["story.ini"], "a");
+    EXPECT_TRUE(io.all_closed());
+  }
+  {
+    FakeIo io;
+    io.fail_write_at = 0;
+    OutputStream out;
+    ASSERT_TRUE(open_output(io, "story.ini", out));
+    ASSERT_TRUE(write_text(out, "a", 1));
+    EXPECT_FALSE(close_output(out));
+    EXPECT_FALSE(close_output(out));
+    EXPECT_TRUE(io.all_closed());
+  }
+}
+
 TEST(TextWriter, FailureAtTheCloseIsReported) {
   {
     FakeIo io;
@@ -212,6 +283,23 @@ TEST(TextWriter, MessageGoesToAConsoleAtOnceInOneWrite) {
   EXPECT_TRUE(write_message(standard_output, "msg", 3));
   EXPECT_EQ(io.standard_output_bytes, "msg\r\n");
   EXPECT_EQ(io.standard_output_writes, std::vector<std::size_t>{5});
+}
+
+// A message that standard output does not take is reported: at once on a console, at the
+// flush otherwise; and a stream that failed takes no further message.
+TEST(TextWriter, MessageThatCannotBeWrittenIsReported) {
+  for (bool console : {true, false}) {
+    SCOPED_TRACE(console ? "console" : "file or pipe");
+    FakeIo io;
+    io.console = console;
+    io.fail_standard_output = true;
+    OutputStream standard_output;
+    attach_standard_output(io, standard_output);
+    EXPECT_EQ(write_message(standard_output, "msg", 3), !console);
+    EXPECT_FALSE(flush_output(standard_output));
+    EXPECT_FALSE(write_message(standard_output, "again", 5));
+    EXPECT_EQ(io.standard_output_bytes, "");
+  }
 }
 
 TEST(TextWriter, MessageToAFileWaitsForTheFlush) {

@@ -25,11 +25,9 @@ class PosixIo final : public Io {
     (void)std::signal(SIGPIPE, SIG_IGN);  // cannot fail for a valid signal
     // With a standard descriptor closed, the next open would take its number, and a message
     // meant for standard output could land in "story.ini". /dev/null swallows it instead.
+    // The lower ones are open by the time fd is looked at, so open takes fd's number.
     for (int fd = 0; fd <= 2; ++fd) {
-      if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-        int null_fd = ::open("/dev/null", O_RDWR);
-        if (null_fd >= 0 && null_fd != fd) ::close(null_fd);
-      }
+      if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) (void)::open("/dev/null", O_RDWR);
     }
   }
 

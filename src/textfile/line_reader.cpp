@@ -91,9 +91,6 @@ bool open_input(Io& io, const char* name, InputStream& in) {
   in.io = &io;
   in.file = file;
   in.kind = kind;
-  in.pos = in.end = 0;
-  in.ended = in.failure_due = false;
-  in.held.reset();
   return true;
 }
 
@@ -142,7 +139,6 @@ bool close_input(InputStream& in) {
   if (in.file == kNoFile) return true;
   const bool ok = in.io->close(in.file);
   in.file = kNoFile;
-  in.pos = in.end = 0;
   return ok;
 }
 

@@ -46,8 +46,8 @@ struct InputStream {
   ~InputStream();  // closes a file that was left open
 };
 
-// Opens an existing file for reading. False when it cannot be opened as a file (missing, a
-// directory, not readable); nothing is read yet.
+// Opens an existing file for reading into `in`, a stream that has never been opened. False when
+// it cannot be opened as a file (missing, a directory, not readable); nothing is read yet.
 bool open_input(Io& io, const char* name, InputStream& in);
 
 enum class PieceStatus {

@@ -64,10 +64,6 @@ bool open_output(Io& io, const char* name, OutputStream& out, FileHandle keep) {
   if (!io.open_write(name, file, keep)) return false;
   out.io = &io;
   out.file = file;
-  out.standard = false;
-  out.console = false;
-  out.failed = false;
-  out.fill = 0;
   return true;
 }
 
@@ -76,8 +72,6 @@ void attach_standard_output(Io& io, OutputStream& out) {
   out.file = io.standard_output();
   out.standard = true;
   out.console = io.is_console(out.file);
-  out.failed = false;
-  out.fill = 0;
 }
 
 bool write_text(OutputStream& out, const char* text, std::size_t size) {
@@ -127,7 +121,6 @@ bool close_output(OutputStream& out) {
   const bool flushed = flush_output(out);
   const bool closed = out.io->close(out.file);
   out.file = kNoFile;
-  out.fill = 0;
   return flushed && closed;
 }
 

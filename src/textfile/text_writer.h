@@ -31,11 +31,13 @@ struct OutputStream {
   ~OutputStream();  // writes what is left, and closes a file that was left open
 };
 
-// Creates the file, or cuts an existing one to zero length. False when the system refuses, and
-// when the name is the same ordinary file as `keep` (the open input): that file is not emptied.
+// Creates the file, or cuts an existing one to zero length, for `out`, a stream that has never
+// been opened. False when the system refuses, and when the name is the same ordinary file as
+// `keep` (the open input): that file is not emptied.
 bool open_output(Io& io, const char* name, OutputStream& out, FileHandle keep = kNoFile);
 
-// Makes `out` the process's standard output; it is written by write_message and flush_output.
+// Makes `out`, a stream that has never been opened, the process's standard output; it is written
+// by write_message and flush_output.
 void attach_standard_output(Io& io, OutputStream& out);
 
 // Appends `size` bytes (zero bytes included) to the stream. False when a write to the file

@@ -35,6 +35,7 @@ class FakeIo final : public Io {
   bool fail_close = false;
 
   bool console = false;
+  bool fail_standard_output = false;
   std::string standard_output_bytes;
   std::vector<std::size_t> standard_output_writes;  // size of each write taken
 
@@ -88,6 +89,7 @@ class FakeIo final : public Io {
   IoResult write(FileHandle file, const char* data, std::size_t size) override {
     if (interrupted()) return {IoStatus::interrupted, 0};
     if (file == kStandardOutput) {
+      if (fail_standard_output) return {IoStatus::failed, 0};
       standard_output_bytes.append(data, size);
       standard_output_writes.push_back(size);
       return {IoStatus::ok, size};
@@ -105,17 +107,18 @@ class FakeIo final : public Io {
 
   bool close(FileHandle file) override {
     Open& f = opens_.at(static_cast<std::size_t>(file));
-    f.closed = true;
+    // A second close of a descriptor could close another file that took its number meanwhile.
+    if (++f.closes > 1) return false;
     return !fail_close;
   }
 
   FileHandle standard_output() override { return kStandardOutput; }
   bool is_console(FileHandle file) override { return file == kStandardOutput && console; }
 
-  // True while every file that was opened has been closed again.
+  // True while every file that was opened has been closed again, and none twice.
   bool all_closed() const {
     for (const Open& f : opens_) {
-      if (!f.closed) return false;
+      if (f.closes != 1) return false;
     }
     return true;
   }
@@ -126,7 +129,7 @@ class FakeIo final : public Io {
   struct Open {
     std::string name;
     std::size_t pos = 0;
-    bool closed = false;
+    int closes = 0;
   };
 
   FileHandle add_open(const std::string& name) {

@@ -6,12 +6,15 @@
 //                              second call is interrupted first (EINTR)
 //   STORY2INI_VANISH_AT=K      once K file bytes are read, "story.txt" is removed
 //   STORY2INI_REPLACE_AT=K     once K file bytes are read, "story.new" is renamed over "story.txt"
+//   STORY2INI_TRUNCATE=interrupt  the first cut of a file to zero length is interrupted (EINTR)
+//   STORY2INI_TRUNCATE=refuse     every cut of a file to zero length is refused (EPERM)
 #include <dlfcn.h>
 #include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -96,4 +99,22 @@ extern "C" ssize_t write(int fd, const void* data, size_t size) {
   const ssize_t n = real(fd, data, size);
   if (n > 0) bytes_written += static_cast<size_t>(n);
   return n;
+}
+
+// Declared with 64-bit offsets, so this defines the symbol the program calls (ftruncate64).
+extern "C" int ftruncate(int fd, off_t length) {
+  static const auto real =
+      reinterpret_cast<int (*)(int, off_t)>(dlsym(RTLD_NEXT, "ftruncate64"));
+  static bool interrupted = false;
+  const char* how = std::getenv("STORY2INI_TRUNCATE");
+  if (how && std::strcmp(how, "refuse") == 0) {
+    errno = EPERM;
+    return -1;
+  }
+  if (how && std::strcmp(how, "interrupt") == 0 && !interrupted) {
+    interrupted = true;
+    errno = EINTR;
+    return -1;
+  }
+  return real(fd, length);
 }
