@@ -25,7 +25,7 @@ mkdir -p "$work"
 cc -O2 -o "$work/story_stdio" "$root/bench/peers/story_stdio.c"
 
 # story2ini's input block, in KiB, as the source sets it.
-block_kib=$(sed -n 's/.*kBlockSize = \([0-9]*\) \* 1024;.*/\1/p' "$root/src/textfile/line_reader.h")
+block_kib=$(sed -n 's/.*kBlockSize = std::size_t{\([0-9]*\)} \* 1024;.*/\1/p' "$root/src/textfile/line_reader.h")
 [ -n "$block_kib" ] || { echo "cannot find kBlockSize"; exit 1; }
 
 names=(cat cp dd story2ini mawk gawk perl python3 stdio-c)

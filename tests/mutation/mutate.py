@@ -269,8 +269,11 @@ class Worker:
         self.build = self.tree / "build"
         ignore = shutil.ignore_patterns("build", ".git", "corpus", "*.svg")
         shutil.copytree(ROOT, self.source, ignore=ignore)
-        run_checked(["cmake", "-S", str(self.source), "-B", str(self.build), "-G", "Unix Makefiles",
-                     "-DCMAKE_BUILD_TYPE=Debug", "-DCMAKE_CXX_FLAGS=-O1", "-DSTORY2INI_TESTS=ON",
+        # No debug information and -O1: the quickest build whose tests still run quickly.
+        # Assertions stay on.
+        generator = "Ninja" if shutil.which("ninja") else "Unix Makefiles"
+        run_checked(["cmake", "-S", str(self.source), "-B", str(self.build), "-G", generator,
+                     "-DCMAKE_BUILD_TYPE=", "-DCMAKE_CXX_FLAGS=-O1", "-DSTORY2INI_TESTS=ON",
                      "-DSTORY2INI_WERROR=OFF"])
         self.make()
 
@@ -295,9 +298,6 @@ class Worker:
             return "not caught"
         finally:
             write_touched(path, text)
-
-    def restore(self):
-        self.make()
 
 
 def write_touched(path, text):
@@ -343,6 +343,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--list", action="store_true", help="print the candidates and stop")
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
+    parser.add_argument("--verbose", action="store_true", help="print each fault's result")
     args = parser.parse_args()
 
     files = args.file or SOURCES
@@ -372,9 +373,13 @@ def main():
                     index, m = queue.pop(0)
                 except IndexError:
                     return
+                began = time.monotonic()
                 results[index] = worker.try_mutant(m)
                 done = sum(r is not None for r in results)
-                if done % 25 == 0:
+                if args.verbose:
+                    print(f"  {m.file}:{m.line}: {m.change}: {results[index]} "
+                          f"({time.monotonic() - began:.1f} s)", flush=True)
+                elif done % 25 == 0:
                     print(f"  {done}/{len(mutants)} after {time.monotonic() - started:.0f} s",
                           flush=True)
 
