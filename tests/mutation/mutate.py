@@ -201,20 +201,30 @@ def candidates_in(rel):
     return found
 
 
+# Statements whose deletion leaves code that still builds: an assignment to an expression, a
+# call, an increment, a jump, or a one-line if. Declarations would only give no-builds.
+STATEMENT = re.compile(
+    r"^\s*(?:"
+    r"[\w.\[\]*>+-]+\s*(?:=|\+=|-=|\|=|&=)[^=].*"  # assignment
+    r"|\(void\)\s*[\w.:]+\(.*\)"  # a call whose result is dropped on purpose
+    r"|[\w.:>-]+(?:<[\w:, ]+>)?\(.*\)"  # call
+    r"|(?:\+\+|--)[\w.\[\]]+|[\w.\[\]]+(?:\+\+|--)"  # increment
+    r"|break|continue"
+    r"|if \(.*\) .*"  # a one-line if
+    r");\s*$")
+
+
 def is_deletable(lines, index, masked):
     """A whole statement on one line that is not a declaration."""
     code = masked.strip()
-    if not code.endswith(";") or DECLARATION.match(masked) or code.startswith("return"):
+    if not STATEMENT.match(masked) or code.startswith("return") or "= default" in code:
         return False
-    if code.startswith(("using ", "enum ", "class ", "struct ", "friend ", "typedef ")):
+    if code.count("(") != code.count(")") or code.count("{") != code.count("}"):
         return False
-    if code in ("break;", "continue;") or code.startswith(("if ", "for ", "while ", "do ")):
-        return code in ("break;", "continue;")
-    if "(" in code and code.count("(") != code.count(")"):
-        return False
+    # The line must not continue a statement begun above it.
     previous = mask_literals(lines[index - 1]).strip() if index > 0 else ""
-    return previous == "" or previous.endswith((";", "{", "}", ")")) and not previous.startswith(
-        ("if", "for", "while", "else", "} else")) or previous.startswith("//")
+    return previous == "" or previous.endswith((";", "{", "}")) or (
+        previous.endswith(")") and previous.startswith(("if", "for", "while", "} else if")))
 
 
 def all_candidates(files):
