@@ -45,9 +45,9 @@ const Way kWays[] = {
 #endif
 };
 
-// The source and destination are sized exactly as each function may use them, so that the
-// sanitizer sees any read or write past those bounds; the destination's extra room is garbage
-// after the run, and the bytes it must not touch are checked.
+// The source is sized exactly as each function may read it, so that the sanitizer sees any read
+// past it. The destination's room may hold garbage after the run; the guard bytes behind the
+// room must be untouched, which any build sees.
 TEST(ByteRuns, EveryWayCopiesThroughTheFirstLfWithinBounds) {
   for (const std::string& s : samples()) {
     if (s.empty()) continue;
@@ -59,9 +59,11 @@ TEST(ByteRuns, EveryWayCopiesThroughTheFirstLfWithinBounds) {
                      std::to_string(room));
         std::vector<char> from(s.begin(), s.end());
         from.resize(s.size() + kRunSlack, '\n');  // looked at, never taken
-        std::vector<char> to(room);
+        constexpr std::size_t kGuard = 32;
+        std::vector<char> to(room + kGuard, '#');
         ASSERT_EQ(way.copy_through_lf(to.data(), room, from.data(), s.size()), expected);
         EXPECT_EQ(std::string(to.data(), expected), s.substr(0, expected));
+        EXPECT_EQ(std::string(to.data() + room, kGuard), std::string(kGuard, '#'));
       }
     }
   }

@@ -151,6 +151,24 @@ TEST(Conversion, MessageOnAConsoleIsOneWrite) {
   EXPECT_EQ(io.standard_output_writes, std::vector<std::size_t>{23});
 }
 
+// A write that fails while a long record goes out in turns ends the conversion there: the
+// failure reported is the write's, not a read failure that lies further on.
+TEST(Conversion, WriteFailureWithinALongRecordEndsTheConversion) {
+  FakeIo io;
+  io.files["story.txt"] = "[story]\n" + std::string(1200, 'L') + "\n";
+  io.fail_write_at = 0;
+  io.fail_read_at = 8 + 999;  // the long line's second piece cannot be read
+  InputStream in;
+  OutputStream out;
+  ASSERT_TRUE(open_input(io, "story.txt", in));
+  ASSERT_TRUE(open_output(io, "story.ini", out));
+  out.capacity = 64;  // the record's first turn fills it
+  char buf[kBufSize] = "";
+  char buf2[kBufSize] = "";
+  EXPECT_EQ(convert(in, out, buf, buf2), Outcome::write_failed);
+  EXPECT_FALSE(close_output(out));
+}
+
 TEST(Conversion, FailedCloseIsReported) {
   FakeIo io;
   io.files["story.txt"] = "[story]\na\n";

@@ -271,26 +271,38 @@ def reviewed_entry(m):
 
 class Worker:
     """A copy of the sources and a build tree of its own, without link-time optimisation, so a
-    one-file change rebuilds in seconds."""
+    one-file change rebuilds in seconds. A fault that this tree's tests miss is tried once more
+    in a second tree built with AddressSanitizer and UndefinedBehaviorSanitizer, where a read or
+    write out of bounds fails the tests even when it changes no byte of the output."""
 
     def __init__(self, base, number):
         self.tree = base / f"worker{number}"
         self.source = self.tree / "source"
         self.build = self.tree / "build"
+        self.sanitized = self.tree / "build-sanitize"
+        self.sanitized_ready = False
         ignore = shutil.ignore_patterns("build", ".git", "corpus", "*.svg")
         shutil.copytree(ROOT, self.source, ignore=ignore)
+        self.configure(self.build)
+        self.make(self.build)
+
+    def configure(self, build, *options):
         # No debug information and -O1: the quickest build whose tests still run quickly.
         # Assertions stay on.
         generator = "Ninja" if shutil.which("ninja") else "Unix Makefiles"
-        run_checked(["cmake", "-S", str(self.source), "-B", str(self.build), "-G", generator,
+        run_checked(["cmake", "-S", str(self.source), "-B", str(build), "-G", generator,
                      "-DCMAKE_BUILD_TYPE=", "-DCMAKE_CXX_FLAGS=-O1", "-DSTORY2INI_TESTS=ON",
-                     "-DSTORY2INI_WERROR=OFF"])
-        self.make()
+                     "-DSTORY2INI_WERROR=OFF", *options])
 
-    def make(self):
-        return subprocess.run(["cmake", "--build", str(self.build), "--target", *TARGETS],
+    @staticmethod
+    def make(build):
+        return subprocess.run(["cmake", "--build", str(build), "--target", *TARGETS],
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                              timeout=600).returncode == 0
+                              timeout=900).returncode == 0
+
+    @staticmethod
+    def tests_pass(build):
+        return all(run_test(build, command, seconds) for command, seconds in TESTS)
 
     def try_mutant(self, m):
         path = self.source / m.file
@@ -300,11 +312,15 @@ class Worker:
         lines[m.line - 1] = m.mutated
         try:
             write_touched(path, "\n".join(lines))
-            if not self.make():
+            if not self.make(self.build):
                 return "no build"
-            for command, seconds in TESTS:
-                if not run_test(self.build, command, seconds):
-                    return "caught"
+            if not self.tests_pass(self.build):
+                return "caught"
+            if not self.sanitized_ready:
+                self.configure(self.sanitized, "-DSTORY2INI_SANITIZE=ON")
+                self.sanitized_ready = True
+            if self.make(self.sanitized) and not self.tests_pass(self.sanitized):
+                return "caught by the sanitizers"
             return "not caught"
         finally:
             write_touched(path, text)
@@ -406,12 +422,16 @@ def report(mutants, results, reviewed, seconds):
     per_file = {}
     new = []
     used = set()
+    sanitizers = 0
     for m, r in zip(mutants, results):
         counts = per_file.setdefault(m.file, {"caught": 0, "reviewed": 0, "not caught": 0,
                                               "no build": 0})
         if r == "not caught" and m.key() in reviewed:
             counts["reviewed"] += 1
             used.add(m.key())
+        elif r == "caught by the sanitizers":
+            counts["caught"] += 1
+            sanitizers += 1
         else:
             counts[r] += 1
         if r == "not caught" and m.key() not in reviewed:
@@ -427,7 +447,12 @@ def report(mutants, results, reviewed, seconds):
               f"{c['not caught']:10} {c['no build']:8}")
     print(f"{'all':34} {len(mutants):6} {totals['caught']:6} {totals['reviewed']:8} "
           f"{totals['not caught']:10} {totals['no build']:8}")
-    print(f"{seconds:.0f} s")
+    print(f"{sanitizers} of the caught faults only under the sanitizers; {seconds:.0f} s")
+    stale = sorted(set(reviewed) - used) if len(mutants) == len(all_candidates(SOURCES)) else []
+    if stale:
+        print(f"\n{len(stale)} entries of the reviewed list match no surviving fault any more:")
+        for file, original, mutated in stale:
+            print(f"  {file}: {original} => {mutated or '(deleted)'}")
     if new:
         print("\nNot caught, and not on the reviewed list (tests/mutation/reviewed.txt):")
         for m in new:
