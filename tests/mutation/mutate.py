@@ -8,6 +8,7 @@ report shows only what is new.
     tests/mutation/mutate.py --sample 40      40 candidates spread evenly over the sources
     tests/mutation/mutate.py --list           the candidates, without running anything
     tests/mutation/mutate.py --file src/textfile/line_reader.cpp
+    tests/mutation/mutate.py --verbose > run.log; tests/mutation/mutate.py --rerun run.log
 
 Exit status: 0 when every fault that was not caught is on the reviewed list, 1 otherwise.
 """
@@ -304,7 +305,7 @@ class Worker:
     def tests_pass(build):
         return all(run_test(build, command, seconds) for command, seconds in TESTS)
 
-    def try_mutant(self, m):
+    def try_mutant(self, m, reviewed):
         path = self.source / m.file
         text = path.read_text(encoding="utf-8")
         lines = text.split("\n")
@@ -316,6 +317,9 @@ class Worker:
                 return "no build"
             if not self.tests_pass(self.build):
                 return "caught"
+            # A reviewed fault is known to touch nothing out of bounds: no sanitizer build for it.
+            if m.key() in reviewed:
+                return "not caught"
             if not self.sanitized_ready:
                 self.configure(self.sanitized, "-DSTORY2INI_SANITIZE=ON")
                 self.sanitized_ready = True
@@ -370,12 +374,17 @@ def main():
     parser.add_argument("--list", action="store_true", help="print the candidates and stop")
     parser.add_argument("--keep", action="store_true", help="keep the work folder")
     parser.add_argument("--verbose", action="store_true", help="print each fault's result")
+    parser.add_argument("--rerun", metavar="LOG",
+                        help="only the faults that a --verbose run logged as not caught")
     args = parser.parse_args()
 
     files = args.file or SOURCES
     mutants = all_candidates(files)
     if args.sample:
         mutants = evenly(mutants, args.sample)
+    if args.rerun:
+        logged = Path(args.rerun).read_text(encoding="utf-8")
+        mutants = [m for m in mutants if f"{m.file}:{m.line}: {m.change}: not caught" in logged]
     if args.list:
         for m in mutants:
             print(f"{m.file}:{m.line}: {m.change}: {m.mutated.strip() or '(deleted)'}")
@@ -400,7 +409,7 @@ def main():
                 except IndexError:
                     return
                 began = time.monotonic()
-                results[index] = worker.try_mutant(m)
+                results[index] = worker.try_mutant(m, reviewed)
                 done = sum(r is not None for r in results)
                 if args.verbose:
                     print(f"  {m.file}:{m.line}: {m.change}: {results[index]} "
