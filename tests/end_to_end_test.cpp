@@ -206,6 +206,22 @@ TEST(EndToEnd, ExistingLongerOutputIsCutToTheNewContent) {
   EXPECT_EQ(slurp(run.ini()), "[story]\r\n0 = \"a\"\r\n");
 }
 
+// A new "story.ini" is an ordinary file that anyone may read and write, less what the umask
+// takes away.
+TEST(EndToEnd, CreatedOutputIsAnOrdinaryWritableFile) {
+  if (foreign()) GTEST_SKIP() << "Windows has no Unix permissions of its own";
+  Case run;
+  put(run.txt(), "[story]\na\n");
+  const mode_t old_mask = umask(0);
+  const Result r = run.run();
+  umask(old_mask);
+  EXPECT_EQ(r.status, 0);
+  struct stat st;
+  ASSERT_EQ(stat(run.ini().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISREG(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0666u);
+}
+
 TEST(EndToEnd, MissingInputLeavesTheOutputAsItWas) {
   {
     Case run;
@@ -336,6 +352,25 @@ TEST_F(Injected, InputRemovedOrReplacedMidRunIsReadToItsEnd) {
     EXPECT_EQ(r.standard_output, "");
     EXPECT_EQ(slurp(run.ini()), full_);
   }
+}
+
+// A close that reports an error (as a network file system may, for data it could not store) is
+// a failed write of "story.ini".
+TEST_F(Injected, FailedCloseIsReported) {
+  Case run;
+  const Result r = run_with(run, "STORY2INI_FAIL_CLOSE=1");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.standard_output, kIniCannotWrite);
+  EXPECT_EQ(slurp(run.ini()), full_);
+}
+
+// A signal that interrupts the opening of either file does not make it unopenable.
+TEST_F(Injected, InterruptedOpensAreTriedAgain) {
+  Case run;
+  const Result r = run_with(run, "STORY2INI_INTERRUPT_OPENS=1");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.standard_output, "");
+  EXPECT_EQ(slurp(run.ini()), full_);
 }
 
 // Cutting an existing "story.ini" to zero length: an interruption is tried again, a refusal is

@@ -161,6 +161,8 @@ TEST(LineReader, CrAtTheRealBlockEdgeLooksAheadOneByte) {
       EXPECT_EQ(joined.size() + (c.tail.find("\r\n") != std::string::npos ? 1 : 0),
                 head.size() + c.tail.size());
       EXPECT_EQ(io.step_backs, kind == FileKind::disk ? c.disk_step_backs : 0);
+      // A byte held for the next block is part of it: no read asks for more than the block.
+      EXPECT_LE(io.largest_read, kBlockSize);
     }
   }
 }
@@ -240,6 +242,15 @@ TEST(LineReader, CharacterDeviceKeepsCtrlZAndDropsTheRestOfItsRead) {
 TEST(LineReader, SmallCapacitiesCutPiecesAtCapacityLessOne) {
   FakeIo io;
   io.files["story.txt"] = "abc\nd\n";
+  // Below 2 there is no room for a byte and its zero byte: no piece, and the buffer untouched.
+  for (int capacity : {1, 0, -1}) {
+    SCOPED_TRACE(capacity);
+    InputStream in;
+    ASSERT_TRUE(open_input(io, "story.txt", in));
+    char buf[2] = {'#', '#'};
+    EXPECT_EQ(read_piece(buf, capacity, in).status, PieceStatus::end);
+    EXPECT_EQ(std::string(buf, 2), "##");
+  }
   EXPECT_EQ(read_all(io, kBlockSize, 2).pieces,
             (std::vector<std::string>{"a", "b", "c", "\n", "d", "\n"}));
   EXPECT_EQ(read_all(io, kBlockSize, 3).pieces, (std::vector<std::string>{"ab", "c\n", "d\n"}));
@@ -267,8 +278,7 @@ TEST(LineReader, FailedLookAheadIsAFailedReadAfterTheLinesBeforeIt) {
   };
   const Case cases[] = {
       {"short line", "x\nab\r\ncd\n", 5, {"\n", "cd\n"}},
-      {"CR as the 999th byte of a piece", "x\n" + b998 + "\r\ncd\n", 2 + 998 + 1,
-       {"\n", "cd\n"}},
+      {"CR as the 999th byte of a piece", "x\n" + b998 + "\r\ncd\n", 2 + 998 + 1, {"\n", "cd\n"}},
       {"CR before another byte", "x\nab\rcd\n", 5, {"\rcd\n"}},
   };
   for (const Case& c : cases) {

@@ -62,6 +62,36 @@ TEST(PosixIo, OpenStandardDescriptorsAreLeftAlone) {
   EXPECT_EQ(status, 0);
 }
 
+// The lowest free descriptor number, which the next open would take.
+int next_descriptor() {
+  const int fd = dup(0);
+  close(fd);
+  return fd;
+}
+
+// An open that is refused leaves no descriptor behind: a directory to read, and the open input
+// under another name to write.
+TEST(PosixIo, RefusedOpensKeepNoDescriptor) {
+  namespace fs = std::filesystem;
+  char folder[] = "/tmp/story2ini-posix-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const fs::path story = fs::path(folder) / "story.txt";
+  std::ofstream(story) << "[story]\n";
+  fs::create_hard_link(story, fs::path(folder) / "story.ini");
+  Io& io = system_io();
+  FileHandle input = kNoFile;
+  FileKind kind = FileKind::disk;
+  ASSERT_TRUE(io.open_read(story.c_str(), input, kind));
+  const int free_before = next_descriptor();
+  FileHandle file = kNoFile;
+  EXPECT_FALSE(io.open_read(folder, file, kind));
+  EXPECT_EQ(next_descriptor(), free_before);
+  EXPECT_FALSE(io.open_write((fs::path(folder) / "story.ini").c_str(), file, input));
+  EXPECT_EQ(next_descriptor(), free_before);
+  EXPECT_TRUE(io.close(input));
+  fs::remove_all(folder);
+}
+
 // A CR as the last byte of a real read of a real file: the byte after it is read ahead, and any
 // byte but an LF is given back by moving the file position, so it is read once, not twice.
 TEST(PosixIo, ByteAfterACrAtTheEndOfARealReadIsReadOnce) {

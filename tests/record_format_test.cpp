@@ -97,7 +97,8 @@ TEST(RecordFormat, StoresFromAnyOffsetUpToTheLastByteOfTheDestination) {
     SCOPED_TRACE(c.name);
     const std::string text(c.text_size, 't');
     char whole[200];
-    const std::size_t length = format_record(whole, sizeof whole, c.number, text.data(), text.size());
+    const std::size_t length =
+        format_record(whole, sizeof whole, c.number, text.data(), text.size());
     std::vector<char> dest(c.capacity + 8, '#');
     EXPECT_EQ(format_record(dest.data(), c.capacity, c.number, text.data(), text.size(), c.from),
               length);

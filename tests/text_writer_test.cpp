@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,6 +124,8 @@ TEST(TextWriter, SplitsAndBufferSizesNeverChangeTheFile) {
     SCOPED_TRACE("capacity " + std::to_string(capacity));
     FakeIo io;
     EXPECT_EQ(written(io, texts, capacity), expected);
+    // The buffer never holds more than its capacity, so no write is larger.
+    for (std::size_t w : io.file_writes) ASSERT_LE(w, capacity);
   }
 }
 
@@ -189,18 +192,57 @@ TEST(TextWriter, AFailedWriteStopsTheStreamAndLeavesAPrefix) {
 // The call during which the buffer is written reports that write's failure, whichever way the
 // text came in; every later call and the close report it too.
 TEST(TextWriter, TheCallWhoseWriteFailsReportsIt) {
+  struct Case {
+    const char* name;
+    std::string first;   // fits in the buffer of 8 bytes
+    std::string second;  // makes it full and written
+  };
+  const Case cases[] = {
+      {"buffer fills up", "abc\n", "defghij\n"},            // 5 bytes, then 8 more
+      {"an LF meets the last free byte", "abcdefg", "\n"},  // its CR ends the buffer
+  };
+  for (const Writer& writer : kWriters) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(writer.name) + ", " + c.name);
+      FakeIo io;
+      io.fail_write_at = 0;
+      OutputStream out;
+      ASSERT_TRUE(open_output(io, "story.ini", out));
+      out.capacity = 8;
+      EXPECT_TRUE(writer.write(out, c.first.data(), c.first.size()));
+      EXPECT_FALSE(writer.write(out, c.second.data(), c.second.size()));
+      EXPECT_FALSE(writer.write(out, "k", 1));
+      EXPECT_FALSE(close_output(out));
+      EXPECT_TRUE(io.all_closed());
+      EXPECT_EQ(io.files["story.ini"], "");
+    }
+  }
+}
+
+// A write that takes nothing and reports no error would be asked again for ever: it is a
+// failure.
+TEST(TextWriter, AWriteThatTakesNothingIsAFailure) {
+  FakeIo io;
+  io.max_write = 0;
+  OutputStream out;
+  ASSERT_TRUE(open_output(io, "story.ini", out));
+  const std::string text(kOutputBufferSize + 1, 't');
+  EXPECT_FALSE(write_text(out, text.data(), text.size()));
+  EXPECT_FALSE(close_output(out));
+  EXPECT_EQ(io.files["story.ini"], "");
+}
+
+// An empty text writes nothing and looks at no byte, not even the one before it: the text is
+// the very start of its memory, so the sanitizers see any look behind it.
+TEST(TextWriter, EmptyTextLooksAtNothing) {
   for (const Writer& writer : kWriters) {
     SCOPED_TRACE(writer.name);
     FakeIo io;
-    io.fail_write_at = 0;
     OutputStream out;
     ASSERT_TRUE(open_output(io, "story.ini", out));
-    out.capacity = 8;
-    EXPECT_TRUE(writer.write(out, "abc\n", 4));  // 5 bytes: still only in the buffer
-    EXPECT_FALSE(writer.write(out, "defghij\n", 8));  // the full buffer's write fails
-    EXPECT_FALSE(writer.write(out, "k", 1));
-    EXPECT_FALSE(close_output(out));
-    EXPECT_TRUE(io.all_closed());
+    const std::unique_ptr<char[]> text(new char[1]{'\n'});
+    EXPECT_TRUE(writer.write(out, text.get(), 0));
+    EXPECT_TRUE(close_output(out));
     EXPECT_EQ(io.files["story.ini"], "");
   }
 }

@@ -14,6 +14,10 @@ constexpr char kCtrlZ = 0x1A;
 
 enum class Fill { bytes, end, failed };
 
+// A block ends at most one byte past kBlockSize (an LF read ahead), and the line search may look
+// kRunSlack bytes past the block's end: the block's memory must hold both.
+static_assert(std::tuple_size_v<decltype(InputStream::block)> >= kBlockSize + 1 + kRunSlack);
+
 IoResult read_retrying(InputStream& in, char* data, std::size_t size) {
   IoResult r;
   do r = in.io->read(in.file, data, size);

@@ -41,6 +41,7 @@ class FakeIo final : public Io {
 
   // What the converter did, for tests that count system calls.
   int reads = 0;
+  std::size_t largest_read = 0;  // the most bytes one read asked for
   int step_backs = 0;
   std::vector<std::size_t> file_writes;  // size of each write taken
 
@@ -62,6 +63,7 @@ class FakeIo final : public Io {
 
   IoResult read(FileHandle file, char* data, std::size_t size) override {
     ++reads;
+    largest_read = std::max(largest_read, size);
     if (interrupted()) return {IoStatus::interrupted, 0};
     if (calls_ == short_call) size = (size + 1) / 2;
     Open& f = opens_.at(static_cast<std::size_t>(file));

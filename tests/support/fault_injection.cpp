@@ -6,13 +6,17 @@
 //                              second call is interrupted first (EINTR)
 //   STORY2INI_VANISH_AT=K      once K file bytes are read, "story.txt" is removed
 //   STORY2INI_REPLACE_AT=K     once K file bytes are read, "story.new" is renamed over "story.txt"
+//   STORY2INI_INTERRUPT_OPENS=1   the first open of "story.txt" and of "story.ini" is interrupted
+//   STORY2INI_FAIL_CLOSE=1        every close of a file releases it and then reports EIO
 //   STORY2INI_TRUNCATE=interrupt  the first cut of a file to zero length is interrupted (EINTR)
 //   STORY2INI_TRUNCATE=refuse     every cut of a file to zero length is refused (EPERM)
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 
@@ -103,8 +107,7 @@ extern "C" ssize_t write(int fd, const void* data, size_t size) {
 
 // Declared with 64-bit offsets, so this defines the symbol the program calls (ftruncate64).
 extern "C" int ftruncate(int fd, off_t length) {
-  static const auto real =
-      reinterpret_cast<int (*)(int, off_t)>(dlsym(RTLD_NEXT, "ftruncate64"));
+  static const auto real = reinterpret_cast<int (*)(int, off_t)>(dlsym(RTLD_NEXT, "ftruncate64"));
   static bool interrupted = false;
   const char* how = std::getenv("STORY2INI_TRUNCATE");
   if (how && std::strcmp(how, "refuse") == 0) {
@@ -117,4 +120,42 @@ extern "C" int ftruncate(int fd, off_t length) {
     return -1;
   }
   return real(fd, length);
+}
+
+// Declared with 64-bit offsets, so this defines the symbol the program calls (open64).
+extern "C" int open(const char* path, int flags, ...) {
+  static const auto real =
+      reinterpret_cast<int (*)(const char*, int, ...)>(dlsym(RTLD_NEXT, "open64"));
+  mode_t mode = 0;
+  if ((flags & O_CREAT) != 0) {
+    va_list rest;
+    va_start(rest, flags);
+    mode = va_arg(rest, mode_t);
+    va_end(rest);
+  }
+  static bool txt_interrupted = false;
+  static bool ini_interrupted = false;
+  const char* v = std::getenv("STORY2INI_INTERRUPT_OPENS");
+  if (v && *v == '1') {
+    bool* done = std::strcmp(path, "story.txt") == 0   ? &txt_interrupted
+                 : std::strcmp(path, "story.ini") == 0 ? &ini_interrupted
+                                                       : nullptr;
+    if (done && !*done) {
+      *done = true;
+      errno = EINTR;
+      return -1;
+    }
+  }
+  return real(path, flags, mode);
+}
+
+extern "C" int close(int fd) {
+  static const auto real = reinterpret_cast<int (*)(int)>(dlsym(RTLD_NEXT, "close"));
+  const int r = real(fd);
+  const char* v = std::getenv("STORY2INI_FAIL_CLOSE");
+  if (r == 0 && fd > 2 && v && *v == '1') {
+    errno = EIO;
+    return -1;
+  }
+  return r;
 }
