@@ -46,11 +46,12 @@ SOURCES = [
 ]
 
 # Test programs in the order they run; the first that fails catches the fault. Seconds each
-# may take before the fault counts as a hang, which the tests catch as well.
+# may take before the fault counts as a hang, which the tests catch as well: each takes a few
+# seconds at most, under the sanitizers too.
 TESTS = [
-    (["tests/unit_tests", "--gtest_fail_fast", "--gtest_brief=1"], 60),
-    (["tests/platform_tests", "--gtest_fail_fast", "--gtest_brief=1"], 60),
-    (["tests/end_to_end_tests", "--gtest_fail_fast", "--gtest_brief=1"], 120),
+    (["tests/unit_tests", "--gtest_fail_fast", "--gtest_brief=1"], 30),
+    (["tests/platform_tests", "--gtest_fail_fast", "--gtest_brief=1"], 30),
+    (["tests/end_to_end_tests", "--gtest_fail_fast", "--gtest_brief=1"], 60),
 ]
 TARGETS = ["story2ini", "unit_tests", "platform_tests", "end_to_end_tests", "fault_injection"]
 
