@@ -332,12 +332,17 @@ TEST_F(Injected, WriteErrorMidFileLeavesExactlyWhatFit) {
   }
 }
 
-TEST_F(Injected, ShortAndInterruptedTransfersChangeNothing) {
-  Case run;
-  const Result r = run_with(run, "STORY2INI_CHOPPY=1");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.standard_output, "");
-  EXPECT_EQ(slurp(run.ini()), full_);
+// Short transfers, and signals that interrupt a transfer or the opening of either file, change
+// nothing.
+TEST_F(Injected, ShortAndInterruptedCallsChangeNothing) {
+  for (const char* setting : {"STORY2INI_CHOPPY=1", "STORY2INI_INTERRUPT_OPENS=1"}) {
+    SCOPED_TRACE(setting);
+    Case run;
+    const Result r = run_with(run, setting);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.standard_output, "");
+    EXPECT_EQ(slurp(run.ini()), full_);
+  }
 }
 
 // An open file stays readable when its name goes or points elsewhere: the run converts what it
@@ -361,15 +366,6 @@ TEST_F(Injected, FailedCloseIsReported) {
   const Result r = run_with(run, "STORY2INI_FAIL_CLOSE=1");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.standard_output, kIniCannotWrite);
-  EXPECT_EQ(slurp(run.ini()), full_);
-}
-
-// A signal that interrupts the opening of either file does not make it unopenable.
-TEST_F(Injected, InterruptedOpensAreTriedAgain) {
-  Case run;
-  const Result r = run_with(run, "STORY2INI_INTERRUPT_OPENS=1");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.standard_output, "");
   EXPECT_EQ(slurp(run.ini()), full_);
 }
 
