@@ -1,18 +1,13 @@
 #include "conversion.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "inlining.h"
-#include "messages.h"
+#include "story_rules.h"
 #include "textfile/record_format.h"
 
 namespace story2ini {
 namespace {
-
-bool is_marker(const char* piece, std::size_t size) {
-  return std::string_view(piece, size) == kStoryMarker;
-}
 
 // A record that does not fit in buf2 goes out in several turns through it.
 bool write_record(OutputStream& out, char (&buf2)[kBufSize], std::int32_t number, const char* text,
@@ -38,7 +33,7 @@ STORY2INI_FLATTEN Outcome copy_header(InputStream& in, OutputStream& out, char (
     if (p.status == PieceStatus::end) return Outcome::converted;
     if (!write_line(out, buf, p.size)) return Outcome::write_failed;
     // The marker is written before it is recognised: it belongs to the header in the output.
-    if (is_marker(buf, p.size)) return Outcome::converted;
+    if (is_story_marker(buf, p.size)) return Outcome::converted;
   }
 }
 
@@ -49,12 +44,10 @@ STORY2INI_FLATTEN Outcome number_entries(InputStream& in, OutputStream& out, cha
     const PieceResult p = read_piece(buf, kBufSize, in);
     if (p.status == PieceStatus::failed) return Outcome::read_failed;
     if (p.status == PieceStatus::end) return Outcome::converted;
-    // Each piece is classified by itself, even the continuation of a long line.
-    const bool blank = p.size == 1 && buf[0] == '\n';
-    const bool section = buf[0] == '[';
-    if (blank || section) {
+    const PieceKind kind = classify_piece(buf, p.size);
+    if (kind != PieceKind::entry) {
       if (!write_line(out, buf, p.size)) return Outcome::write_failed;
-      if (section) number = 0;
+      if (kind == PieceKind::section) number = 0;
       continue;
     }
     std::size_t text_size = p.size;

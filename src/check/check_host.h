@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace story2ini::check {
+
+enum class Language { english, japanese };
+
+// Why a story could not be opened, as far as the system tells.
+enum class OpenProblem { missing, directory, denied, other };
+
+// What story2ini-check needs of the system beyond reading files (Io): somewhere to write its
+// report, and text made fit to show. The report is UTF-8 until it reaches the system.
+class CheckHost {
+ public:
+  virtual ~CheckHost() = default;
+  // Writes part of the report.
+  virtual void write(std::string_view utf8) = 0;
+  // A story's bytes as UTF-8: taken as UTF-8 when `utf8`, as code page 932 otherwise. Bytes that
+  // are no character come out as \xNN.
+  virtual std::string story_text(std::string_view bytes, bool utf8) = 0;
+  // A file name from the command line as UTF-8.
+  virtual std::string argument_text(std::string_view bytes) = 0;
+  virtual OpenProblem why_not_opened(const char* name) = 0;
+};
+
+}  // namespace story2ini::check

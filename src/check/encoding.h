@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/io.h"
+
+namespace story2ini::check {
+
+// What the bytes of a story say about how it was saved. story2ini never decodes a byte; the
+// checker looks at them only to tell the writer what a game that decodes them will see.
+
+// Code page 932 (Shift_JIS as Windows reads it): a lead byte and the byte after it are one
+// character.
+constexpr bool is_sjis_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+constexpr bool is_sjis_trail(unsigned char b) {
+  return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+// A byte that is a character by itself: ASCII and the half-width katakana.
+constexpr bool is_sjis_single(unsigned char b) { return b < 0x80 || (b >= 0xA1 && b <= 0xDF); }
+
+inline constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// Reading Shift_JIS across several runs of one line: a lead byte at the end of a run is waiting
+// for its second half.
+struct SjisState {
+  bool lead_pending = false;
+};
+
+struct SjisScan {
+  std::size_t first_invalid = kNone;  // offset of the first byte that is no character
+  std::size_t last_closing = kNone;   // offset of the last "]" that is a character of its own
+};
+
+// Scans `size` bytes; a "]" that is the second half of a character is not one.
+SjisScan scan_sjis(const unsigned char* bytes, std::size_t size, SjisState& state);
+
+// UTF-8 checked across runs: how many continuation bytes are still due, and the range the next
+// one must fall in (which rules out overlong forms and surrogates).
+struct Utf8State {
+  int due = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  bool valid = true;
+  bool non_ascii = false;
+};
+
+void scan_utf8(const unsigned char* bytes, std::size_t size, Utf8State& state);
+
+// What one raw read of the whole file tells, before the story is read line by line.
+struct EncodingSurvey {
+  bool known = false;   // false for a pipe or a terminal, which cannot be read twice
+  std::uint64_t size = 0;
+  std::uint64_t ctrl_z = 0;  // offset of the first Ctrl-Z; valid when has_ctrl_z
+  bool has_ctrl_z = false;
+  bool utf16 = false;
+  bool utf8_bom = false;
+  bool utf8 = false;  // valid UTF-8 with non-ASCII text (the mark aside) before any Ctrl-Z
+};
+
+// Reads the file `name` once through `io`, raw. A file that cannot be opened or read, or that is
+// not a disk file, gives a survey that is not known.
+EncodingSurvey survey_encoding(Io& io, const char* name);
+
+}  // namespace story2ini::check

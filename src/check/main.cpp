@@ -1,0 +1,12 @@
+#include "check/check_main.h"
+#include "platform/check_platform.h"
+#include "platform/io.h"
+
+int main(int argc, char** argv) {
+  using namespace story2ini;
+  check::CheckHost& host = check::system_check_host();
+  const check::Language language = check::system_language();
+  const int status = check::check_main(argc, argv, system_io(), host, language);
+  if (check::console_closes_with_program()) check::wait_for_enter(host, language);
+  return status;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "check/check_host.h"
+
+namespace story2ini::check {
+
+// The system's own host for story2ini-check: the report on standard output (a Windows console
+// gets it as wide characters, so that it shows whatever the code page), UTF-8 elsewhere.
+CheckHost& system_check_host();
+
+// Japanese for a Japanese user: a "ja" locale on POSIX, the user's UI language on Windows.
+Language system_language();
+
+// True when the program's console is its own (started by a double-click on Windows): the report
+// would vanish with the window, so the program waits for Enter first. Never true on POSIX.
+bool console_closes_with_program();
+
+void wait_for_enter(CheckHost& host, Language language);
+
+// Bytes taken as UTF-8, with every byte that is not part of a valid character shown as \xNN.
+std::string utf8_or_escaped(std::string_view bytes);
+
+}  // namespace story2ini::check

@@ -1,0 +1,109 @@
+#include <errno.h>
+#include <iconv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/check_platform.h"
+
+namespace story2ini::check {
+namespace {
+
+void write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // nowhere to report a failed report
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+void escape(std::string& out, unsigned char b) {
+  static const char digits[] = "0123456789ABCDEF";
+  out += "\\x";
+  out += digits[b >> 4];
+  out += digits[b & 15];
+}
+
+// Code page 932 to UTF-8 through the C library; a byte it cannot take is shown as \xNN. Where
+// the C library has no such conversion, every byte beyond ASCII is shown so.
+std::string from_cp932(std::string_view bytes) {
+  std::string out;
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) {
+    for (const char c : bytes) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b < 0x80) {
+        out += c;
+      } else {
+        escape(out, b);
+      }
+    }
+    return out;
+  }
+  std::string input(bytes);
+  char* in = input.data();
+  std::size_t in_left = input.size();
+  char chunk[256];
+  while (in_left > 0) {
+    char* to = chunk;
+    std::size_t to_left = sizeof chunk;
+    const std::size_t r = iconv(cd, &in, &in_left, &to, &to_left);
+    out.append(chunk, static_cast<std::size_t>(to - chunk));
+    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
+      escape(out, static_cast<unsigned char>(*in));
+      ++in;
+      --in_left;
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+
+class PosixCheckHost final : public CheckHost {
+ public:
+  void write(std::string_view utf8) override { write_all(STDOUT_FILENO, utf8); }
+
+  std::string story_text(std::string_view bytes, bool utf8) override {
+    return utf8 ? utf8_or_escaped(bytes) : from_cp932(bytes);
+  }
+
+  std::string argument_text(std::string_view bytes) override { return utf8_or_escaped(bytes); }
+
+  OpenProblem why_not_opened(const char* name) override {
+    struct stat st;
+    if (::stat(name, &st) != 0) {
+      return errno == ENOENT || errno == ENOTDIR ? OpenProblem::missing : OpenProblem::other;
+    }
+    if (S_ISDIR(st.st_mode)) return OpenProblem::directory;
+    if (::access(name, R_OK) != 0 && errno == EACCES) return OpenProblem::denied;
+    return OpenProblem::other;
+  }
+};
+
+}  // namespace
+
+CheckHost& system_check_host() {
+  static PosixCheckHost host;
+  return host;
+}
+
+Language system_language() {
+  // The first of these that is set decides, as it does for every program's messages.
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    const std::string_view v = value;
+    return v.substr(0, 2) == "ja" ? Language::japanese : Language::english;
+  }
+  return Language::english;
+}
+
+bool console_closes_with_program() { return false; }
+
+void wait_for_enter(CheckHost& /*host*/, Language /*language*/) {}
+
+}  // namespace story2ini::check

@@ -1,0 +1,156 @@
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "check/encoding.h"
+#include "platform/check_platform.h"
+
+namespace story2ini::check {
+namespace {
+
+std::wstring wide(std::string_view text, UINT code_page, DWORD flags = 0) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int n = MultiByteToWideChar(code_page, flags, text.data(), size, nullptr, 0);
+  if (n <= 0) return {};
+  std::wstring w(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(code_page, flags, text.data(), size, w.data(), n);
+  return w;
+}
+
+std::string utf8(std::wstring_view w) {
+  if (w.empty()) return {};
+  const int size = static_cast<int>(w.size());
+  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), size, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return {};
+  std::string s(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, w.data(), size, s.data(), n, nullptr, nullptr);
+  return s;
+}
+
+void escape(std::string& out, unsigned char b) {
+  static const char digits[] = "0123456789ABCDEF";
+  out += "\\x";
+  out += digits[b >> 4];
+  out += digits[b & 15];
+}
+
+// Code page 932 character by character, so that a byte Windows cannot take shows as \xNN and
+// the rest still reads.
+std::string from_cp932(std::string_view bytes) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      out += bytes[i++];
+      continue;
+    }
+    const std::size_t length =
+        is_sjis_lead(b) && i + 1 < bytes.size() &&
+                is_sjis_trail(static_cast<unsigned char>(bytes[i + 1]))
+            ? 2
+            : 1;
+    const std::wstring w = wide(bytes.substr(i, length), 932, MB_ERR_INVALID_CHARS);
+    if (w.empty()) {
+      escape(out, b);
+      ++i;
+    } else {
+      out += utf8(w);
+      i += length;
+    }
+  }
+  return out;
+}
+
+bool is_console(HANDLE h) {
+  DWORD mode = 0;
+  return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) != 0;
+}
+
+class Win32CheckHost final : public CheckHost {
+ public:
+  void write(std::string_view text) override {
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
+    if (is_console(out)) {
+      // Wide characters show as they are, whatever the console's code page.
+      const std::wstring w = wide(text, CP_UTF8);
+      std::size_t done = 0;
+      while (done < w.size()) {
+        DWORD written = 0;
+        const DWORD n = static_cast<DWORD>(w.size() - done > 8192 ? 8192 : w.size() - done);
+        if (!WriteConsoleW(out, w.data() + done, n, &written, nullptr) || written == 0) return;
+        done += written;
+      }
+      return;
+    }
+    std::size_t done = 0;
+    while (done < text.size()) {
+      DWORD written = 0;
+      const DWORD n =
+          static_cast<DWORD>(text.size() - done > 0x10000 ? 0x10000 : text.size() - done);
+      if (!WriteFile(out, text.data() + done, n, &written, nullptr) || written == 0) return;
+      done += written;
+    }
+  }
+
+  std::string story_text(std::string_view bytes, bool as_utf8) override {
+    return as_utf8 ? utf8_or_escaped(bytes) : from_cp932(bytes);
+  }
+
+  // The command line comes in the ANSI code page.
+  std::string argument_text(std::string_view bytes) override {
+    const std::wstring w = wide(bytes, CP_ACP);
+    return w.empty() && !bytes.empty() ? utf8_or_escaped(bytes) : utf8(w);
+  }
+
+  OpenProblem why_not_opened(const char* name) override {
+    const DWORD attributes = GetFileAttributesA(name);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      const DWORD error = GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        return OpenProblem::missing;
+      }
+      return error == ERROR_ACCESS_DENIED ? OpenProblem::denied : OpenProblem::other;
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return OpenProblem::directory;
+    return OpenProblem::other;
+  }
+};
+
+}  // namespace
+
+CheckHost& system_check_host() {
+  static Win32CheckHost host;
+  return host;
+}
+
+Language system_language() {
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? Language::japanese
+                                                                    : Language::english;
+}
+
+// A console that this process alone is attached to was made for it: started from Explorer.
+// From a command prompt, cmd.exe shares the console; with output redirected there is nothing
+// to keep open.
+bool console_closes_with_program() {
+  if (!is_console(GetStdHandle(STD_OUTPUT_HANDLE)) || !is_console(GetStdHandle(STD_INPUT_HANDLE))) {
+    return false;
+  }
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
+}
+
+void wait_for_enter(CheckHost& host, Language language) {
+  host.write(language == Language::japanese ? "\nEnter キーを押すと閉じます。"
+                                            : "\nPress Enter to close this window.");
+  HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  wchar_t c = 0;
+  DWORD read = 0;
+  while (ReadConsoleW(in, &c, 1, &read, nullptr) && read == 1 && c != L'\r' && c != L'\n') {
+  }
+}
+
+}  // namespace story2ini::check
