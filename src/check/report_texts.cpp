@@ -65,11 +65,12 @@ std::string english(const Finding& f, std::string_view sec) {
              "0 again instead of going on from " + std::string(sec) +
              "; keep the line under 999 bytes";
     case Kind::long_section_header:
-      return "section header longer than 999 bytes: its first 999 bytes are written without a "
-             "line end, so the next line of story.ini is glued onto it and an INI reader loses "
-             "both the section and that line; shorten it";
+      return "section header " + std::string(sec) +
+             " is longer than 999 bytes: its first 999 bytes are written without a line end, so the next line of story.ini is glued onto it and an INI reader "
+             "loses both the section and that line; shorten it";
     case Kind::unclosed_section: {
-      std::string s = "section header without a closing ']' that an INI reader sees";
+      std::string s = "section header " + std::string(sec) +
+                      " has no closing ']' that an INI reader sees";
       if (sec.find(']') != std::string_view::npos) {
         s += " (its ']' is read as the second half of a two-byte character)";
       }
@@ -157,11 +158,12 @@ std::string japanese(const Finding& f, std::string_view sec) {
              std::string(sec) + " の続きではなく 0 から数え直されます。行を 999 バイト未満に"
              "してください。";
     case Kind::long_section_header:
-      return "セクションヘッダーが 999 バイトを超えるため、先頭 999 バイトが改行なしで書かれて"
+      return "セクションヘッダー " + std::string(sec) + " が 999 バイトを超えるため、先頭 999 バイトが改行なしで書かれて"
              "次の行がつながり、INI リーダーはこのセクションとその行を読めません。ヘッダーを短く"
              "してください。";
     case Kind::unclosed_section: {
-      std::string s = "INI リーダーから見える閉じかっこ「]」がない";
+      std::string s = "セクションヘッダー " + std::string(sec) +
+                      " には INI リーダーから見える閉じかっこ「]」がない";
       if (sec.find(']') != std::string_view::npos) {
         s += "（「]」が 2 バイト文字の後半として読まれる）";
       }

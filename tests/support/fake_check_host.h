@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/check_main.h"
+#include "platform/check_platform.h"
+#include "support/fake_io.h"
+
+namespace story2ini::testing {
+
+// The checker's host in memory: the report is kept, and story bytes beyond ASCII show as \xNN
+// (unless the story is UTF-8), which keeps what a test expects free of any system's tables.
+class FakeCheckHost final : public check::CheckHost {
+ public:
+  std::string report;
+
+  void write(std::string_view utf8) override { report.append(utf8); }
+  std::string story_text(std::string_view bytes, bool utf8) override {
+    if (utf8) return check::utf8_or_escaped(bytes);
+    std::string out;
+    for (const char c : bytes) {
+      if (static_cast<unsigned char>(c) < 0x80) {
+        out += c;
+      } else {
+        static const char digits[] = "0123456789ABCDEF";
+        const auto b = static_cast<unsigned char>(c);
+        out += "\\x";
+        out += digits[b >> 4];
+        out += digits[b & 15];
+      }
+    }
+    return out;
+  }
+  std::string argument_text(std::string_view bytes) override { return std::string(bytes); }
+  check::OpenProblem why_not_opened(const char*) override { return check::OpenProblem::missing; }
+};
+
+struct CheckRun {
+  int status = -1;
+  std::string report;
+};
+
+// story2ini-check with these arguments (the program's name comes first by itself) over `io`.
+inline CheckRun run_check(FakeIo& io, std::vector<std::string> args = {},
+                          check::Language language = check::Language::english) {
+  args.insert(args.begin(), "story2ini-check");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  FakeCheckHost host;
+  const int status =
+      check::check_main(static_cast<int>(args.size()), argv.data(), io, host, language);
+  return {status, host.report};
+}
+
+}  // namespace story2ini::testing
