@@ -1,5 +1,9 @@
 #include "check/encoding.h"
 
+#include "textfile/byte_runs.h"
+
+#include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 
@@ -25,47 +29,97 @@ std::size_t ascii_prefix(const unsigned char* bytes, std::size_t size) {
 
 }  // namespace
 
+namespace {
+
+// Each byte's part in code page 932, looked up rather than compared: the scan runs over every
+// byte of every entry.
+enum ByteClass : unsigned char { kPlain, kClosing, kZero, kCR, kLead, kInvalid };
+
+constexpr std::array<unsigned char, 256> byte_classes() {
+  std::array<unsigned char, 256> t{};
+  for (unsigned b = 0; b < 256; ++b) {
+    const auto c = static_cast<unsigned char>(b);
+    t[b] = c == ']'              ? kClosing
+           : c == 0              ? kZero
+           : c == '\r'           ? kCR
+           : is_sjis_lead(c)     ? kLead
+           : is_sjis_single(c)   ? kPlain
+                                 : kInvalid;
+  }
+  return t;
+}
+
+constexpr std::array<bool, 256> trail_bytes() {
+  std::array<bool, 256> t{};
+  for (unsigned b = 0; b < 256; ++b) t[b] = is_sjis_trail(static_cast<unsigned char>(b));
+  return t;
+}
+
+constexpr std::array<unsigned char, 256> kClass = byte_classes();
+constexpr std::array<bool, 256> kTrail = trail_bytes();
+
+// How many bytes from `i` on are plain ASCII (no "]", zero byte or CR), counted 16 at a time
+// where the processor has SSE2; the byte loop takes over within 16 bytes of the end.
+std::size_t plain_ascii_run(const unsigned char* bytes, std::size_t i, std::size_t size) {
+  const std::size_t start = i;
+#if STORY2INI_SSE2
+  const __m128i closing = _mm_set1_epi8(']');
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i cr = _mm_set1_epi8('\r');
+  for (; i + 16 <= size; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+    const __m128i odd = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, closing), _mm_cmpeq_epi8(v, zero)),
+                                     _mm_cmpeq_epi8(v, cr));
+    const int mask = _mm_movemask_epi8(v) | _mm_movemask_epi8(odd);
+    if (mask != 0) return i - start + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+  }
+#endif
+  for (; i < size && bytes[i] < 0x80 && kClass[bytes[i]] == kPlain; ++i) {
+  }
+  return i - start;
+}
+
+}  // namespace
+
 SjisScan scan_sjis(const unsigned char* bytes, std::size_t size, SjisState& state) {
   SjisScan scan;
   std::size_t i = 0;
+  // A lead byte left from the run before takes this run's first byte, if it can.
   if (state.lead_pending && size > 0) {
     state.lead_pending = false;
-    if (!is_sjis_trail(bytes[0])) {
-      // The lead byte was no character; this byte is read again by itself.
-    } else {
-      i = 1;
-    }
+    if (kTrail[bytes[0]]) i = 1;
   }
   while (i < size) {
-    const std::size_t run = ascii_prefix(bytes + i, size - i);
-    if (const void* close = std::memchr(bytes + i, ']', run)) {
-      const auto* last = static_cast<const unsigned char*>(close);
-      // The last "]" of the run, not the first.
-      for (const unsigned char* p = bytes + i + run; p-- > last;) {
-        if (*p == ']') {
-          scan.last_closing = static_cast<std::size_t>(p - bytes);
-          break;
+    i += plain_ascii_run(bytes, i, size);
+    // Byte by byte through what is not plain ASCII, back to the fast run at the next ASCII byte.
+    for (; i < size; ++i) {
+      const unsigned char b = bytes[i];
+      const unsigned char c = kClass[b];
+      if (c == kPlain) {
+        if (b < 0x80) break;
+        continue;
+      }
+      if (c == kLead) {
+        if (i + 1 == size) {
+          state.lead_pending = true;
+          return scan;
         }
-      }
-    }
-    i += run;
-    if (i == size) break;
-    const unsigned char b = bytes[i];
-    if (is_sjis_lead(b)) {
-      if (i + 1 == size) {
-        state.lead_pending = true;
-        break;
-      }
-      if (is_sjis_trail(bytes[i + 1])) {
-        i += 2;
+        if (kTrail[bytes[i + 1]]) {
+          ++i;
+          continue;
+        }
+      } else if (c == kClosing) {
+        scan.last_closing = i;
+        continue;
+      } else if (c == kZero) {
+        if (scan.first_zero == kNone) scan.first_zero = i;
+        continue;
+      } else if (c == kCR) {
+        if (scan.first_cr == kNone) scan.first_cr = i;
         continue;
       }
       if (scan.first_invalid == kNone) scan.first_invalid = i;
-      ++i;
-      continue;
     }
-    if (!is_sjis_single(b) && scan.first_invalid == kNone) scan.first_invalid = i;
-    ++i;
   }
   return scan;
 }

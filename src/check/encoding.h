@@ -31,9 +31,12 @@ struct SjisState {
 struct SjisScan {
   std::size_t first_invalid = kNone;  // offset of the first byte that is no character
   std::size_t last_closing = kNone;   // offset of the last "]" that is a character of its own
+  std::size_t first_zero = kNone;     // offset of the first zero byte
+  std::size_t first_cr = kNone;       // offset of the first CR
 };
 
-// Scans `size` bytes; a "]" that is the second half of a character is not one.
+// Scans `size` bytes; a "]" that is the second half of a character is not one. Zero bytes and
+// CRs are found on the way, so that an entry is looked at once.
 SjisScan scan_sjis(const unsigned char* bytes, std::size_t size, SjisState& state);
 
 // UTF-8 checked across runs: how many continuation bytes are still due, and the range the next

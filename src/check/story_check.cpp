@@ -211,15 +211,19 @@ void register_name(CheckState& s, std::string_view name, std::string_view line) 
   emit(s, f);
 }
 
-void check_bytes(CheckState& s, const char* text, std::size_t size, SjisState& state,
-                 std::uint64_t offset) {
-  if (!s.sjis) return;
-  const SjisScan scan = scan_sjis(reinterpret_cast<const unsigned char*>(text), size, state);
+void report_invalid(CheckState& s, const char* text, const SjisScan& scan, std::uint64_t offset) {
   if (scan.first_invalid == kNone || s.line_sjis_reported) return;
   s.line_sjis_reported = true;
   Finding f = at_line(s, Kind::invalid_sjis, offset + scan.first_invalid + 1);
   f.byte = static_cast<unsigned char>(text[scan.first_invalid]);
   emit(s, f);
+}
+
+void check_bytes(CheckState& s, const char* text, std::size_t size, SjisState& state,
+                 std::uint64_t offset) {
+  if (!s.sjis) return;
+  report_invalid(s, text, scan_sjis(reinterpret_cast<const unsigned char*>(text), size, state),
+                 offset);
 }
 
 void header_piece(CheckState& s, const char* buf, std::size_t size, bool continuation) {
@@ -283,8 +287,18 @@ void entry_piece(CheckState& s, const char* text, std::size_t size, bool first_p
       emit(s, f);
     }
   }
-  const std::size_t zero = t.find('\0');
-  const std::size_t cr = t.find('\r');
+  std::size_t zero = std::string_view::npos;
+  std::size_t cr = std::string_view::npos;
+  SjisState state;
+  SjisScan scan;
+  if (s.sjis) {
+    scan = scan_sjis(reinterpret_cast<const unsigned char*>(text), size, state);
+    if (scan.first_zero != kNone) zero = scan.first_zero;
+    if (scan.first_cr != kNone) cr = scan.first_cr;
+  } else {
+    zero = t.find('\0');
+    cr = t.find('\r');
+  }
   if (zero != std::string_view::npos || cr != std::string_view::npos) {
     const bool zero_first = zero < cr;
     Finding f = at_line(s, zero_first ? Kind::zero_byte : Kind::lone_cr,
@@ -292,12 +306,13 @@ void entry_piece(CheckState& s, const char* text, std::size_t size, bool first_p
     f.first = s.number;
     emit(s, f);
   }
-  SjisState state;
-  check_bytes(s, text, size, state, s.line_length);
-  if (s.sjis && state.lead_pending) {
-    Finding f = at_line(s, Kind::half_character, s.line_length + size);
-    f.first = s.number;
-    emit(s, f);
+  if (s.sjis) {
+    report_invalid(s, text, scan, s.line_length);
+    if (state.lead_pending) {
+      Finding f = at_line(s, Kind::half_character, s.line_length + size);
+      f.first = s.number;
+      emit(s, f);
+    }
   }
   if (s.line_entries == 0) s.line_first = s.number;
   s.line_last = s.number;
