@@ -87,6 +87,7 @@ class Case {
   bool unprivileged = false;  // run as nobody when the tests run as root
   std::vector<std::string> args;
   std::vector<std::string> env;  // NAME=value, added to the program's environment
+  std::string program = "story2ini";  // or "story2ini-check", built beside it
 
   fs::path txt() const { return dir / "story.txt"; }
   fs::path ini() const { return dir / "story.ini"; }
@@ -98,8 +99,9 @@ class Case {
       for (std::string w; words >> w;) command.push_back(w);
     }
     // STORY2INI_PROGRAM runs another build of the program, such as the Windows one.
-    const char* program = std::getenv("STORY2INI_PROGRAM");
-    fs::path path = program ? program : STORY2INI_BINARY;
+    const char* other = std::getenv("STORY2INI_PROGRAM");
+    fs::path path = other ? other : STORY2INI_BINARY;
+    if (program != "story2ini") path.replace_filename(program + path.extension().string());
     const bool drop = unprivileged && geteuid() == 0;
     if (drop) {
       // The unprivileged user may not reach the build tree: it runs a copy in this folder.
@@ -604,6 +606,51 @@ TEST(EndToEnd, OutputThatLinksToAnotherFileIsWritten) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(slurp(run.ini()), expected);
     EXPECT_EQ(slurp(run.dir / "second name"), expected);
+  }
+}
+
+// story2ini-check as a writer runs it: the report on standard output, in the user's language,
+// its exit status, and no file written.
+TEST(EndToEnd, CheckReportsAndWritesNothing) {
+  struct Row {
+    const char* name;
+    std::string story;
+    std::vector<std::string> args;
+    std::vector<std::string> env;
+    int status;
+    std::string report;
+  };
+  const Row rows[] = {
+      {"clean", "[story]\r\nline\r\n", {}, {}, 0,
+       "story.txt: 1 section, 1 entry; 0 errors, 0 warnings, 0 notes\n"},
+      {"a warning", "[story]\r\na\x1A" "b\r\n", {}, {}, 1,
+       "story.txt:2:2: warning: a Ctrl-Z (0x1A) ends the input here: the 3 bytes after it are "
+       "left out of story.ini; remove it\n"
+       "story.txt: 1 section, 1 entry; 0 errors, 1 warning, 0 notes\n"},
+      {"Japanese", "[story]\r\n[a]\r\n[A]\r\n", {}, {"LC_ALL=", "LC_MESSAGES=", "LANG=ja_JP.UTF-8"},
+       2,
+       "story.txt:3: エラー: セクション [A] は 2 行目ですでに使われています（INI リーダーは大文字"
+       "と小文字を区別しません）。INI リーダーは最初のものしか見つけられず、こちらのエントリーは"
+       "どれも読めません。どちらかの名前を変えてください。\n"
+       "story.txt: セクション 3、エントリー 0。エラー 1、警告 0、備考 0\n"},
+      {"list", "[story]\r\na\r\n[c]\r\nb\r\n", {"--list"}, {}, 0,
+       "story.txt:2: [story] 0\nstory.txt:4: [c] 0\n"},
+      {"missing", "", {"nothing.txt"}, {}, 2, "nothing.txt: error: cannot open it: no such file\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Case run;
+    run.program = "story2ini-check";
+    put(run.txt(), row.story);
+    run.args = row.args;
+    run.env = row.env;
+    if (row.env.empty()) run.env = {"LC_ALL=C", "LANG=C"};
+    const Result r = run.run();
+    EXPECT_EQ(r.status, row.status);
+    EXPECT_EQ(r.standard_output, row.report);
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(run.dir)) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<fs::path>{"story.txt"});
   }
 }
 

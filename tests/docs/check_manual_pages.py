@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Renders manual pages with the system's man at 80 columns, as a reader's terminal shows them,
+and fails on a line wider than 80 display columns (a full-width character counts 2) and on any
+warning from troff.
+
+    check_manual_pages.py PAGE...
+
+Exits 77 (skipped) when man or groff is missing."""
+import os
+import shutil
+import subprocess
+import sys
+import unicodedata
+
+WIDTH = 80
+
+
+def columns(line):
+    return sum(2 if unicodedata.east_asian_width(c) in ("W", "F") else 1 for c in line)
+
+
+def main(pages):
+    if not shutil.which("man") or not shutil.which("groff"):
+        print("skipped: man and groff are needed to render the manual pages")
+        return 77
+    env = dict(os.environ, MANWIDTH=str(WIDTH), LC_ALL="C.UTF-8", MAN_KEEP_FORMATTING="")
+    env.pop("MANPAGER", None)
+    env["PAGER"] = "cat"
+    failed = False
+    for page in pages:
+        r = subprocess.run(["man", "--warnings", "-l", page], env=env, capture_output=True)
+        text = r.stdout.decode("utf-8")
+        # Bold and underline are overstrikes: a character, a backspace, a character.
+        plain = []
+        for line in text.split("\n"):
+            out = []
+            for c in line:
+                if c == "\b":
+                    if out:
+                        out.pop()
+                    continue
+                out.append(c)
+            plain.append("".join(out))
+        warnings = [l for l in r.stderr.decode("utf-8", "replace").split("\n") if l.strip()]
+        if r.returncode != 0 or not text.strip():
+            print(f"{page}: man failed ({r.returncode})")
+            failed = True
+        for w in warnings:
+            print(f"{page}: {w}")
+            failed = True
+        for n, line in enumerate(plain, 1):
+            if columns(line) > WIDTH:
+                print(f"{page}: rendered line {n} is {columns(line)} columns wide: {line.strip()[:60]}")
+                failed = True
+    if not failed:
+        print(f"{len(pages)} manual pages render within {WIDTH} columns, without a warning")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

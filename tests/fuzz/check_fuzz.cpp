@@ -1,0 +1,63 @@
+// story2ini-check on any story: no crash and no read out of bounds (the sanitizers watch), every
+// finding's line and column within the file, one listed entry per record, and no file written.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "check/story_check.h"
+#include "support/fake_check_host.h"
+#include "support/fake_io.h"
+
+namespace {
+
+using story2ini::testing::FakeIo;
+
+void require(bool ok) {
+  if (!ok) std::abort();
+}
+
+class Bounds final : public story2ini::check::Listener {
+ public:
+  explicit Bounds(const std::string& story) {
+    for (const char c : story) lines_ += c == '\n';
+  }
+  void finding(const story2ini::check::Finding& f) override {
+    require(f.line <= lines_ + 1);
+    require(f.column <= 1 + longest_);
+  }
+  void entry(std::uint64_t line, std::string_view, std::int32_t) override {
+    require(line >= 1 && line <= lines_ + 1);
+    ++entries;
+  }
+  std::uint64_t entries = 0;
+  std::uint64_t longest_ = 0;
+
+ private:
+  std::uint64_t lines_ = 0;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string story(reinterpret_cast<const char*>(data), size);
+  FakeIo io;
+  io.files["story.txt"] = story;
+  Bounds bounds(story);
+  bounds.longest_ = size;
+  const story2ini::check::CheckSummary s = story2ini::check::check_story(io, "story.txt", bounds);
+  require(s.opened && !s.read_failed);
+  require(bounds.entries == s.entries);
+  require(io.files.size() == 1 && io.files["story.txt"] == story);
+  require(io.all_closed());
+
+  for (const auto language : {story2ini::check::Language::english,
+                              story2ini::check::Language::japanese}) {
+    FakeIo again;
+    again.files["story.txt"] = story;
+    const auto r = story2ini::testing::run_check(again, {}, language);
+    require(r.status >= 0 && r.status <= 2 && !r.report.empty());
+    const auto listed = story2ini::testing::run_check(again, {"--list"}, language);
+    require(listed.status == r.status);
+  }
+  return 0;
+}
