@@ -137,8 +137,8 @@ TEST(Check, SpeaksJapaneseToAJapaneseUser) {
   EXPECT_EQ(r.report,
             "story.txt:4: エラー: セクション [A] は 2 行目ですでに使われています（INI リーダーは"
             "大文字と小文字を区別しません）。INI リーダーは最初のものしか見つけられず、こちらの"
-            "エントリーはどれも読めません。どちらかの名前を変えてください。\n"
-            "story.txt: セクション 3、エントリー 1。エラー 1、警告 0、備考 0\n");
+            "エントリはどれも読めません。どちらかの名前を変えてください。\n"
+            "story.txt: セクション 3、エントリ 1。エラー 1、警告 0、備考 0\n");
   EXPECT_EQ(r.status, check::kErrors);
 }
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -630,15 +631,21 @@ TEST(EndToEnd, CheckReportsAndWritesNothing) {
       {"Japanese", "[story]\r\n[a]\r\n[A]\r\n", {}, {"LC_ALL=", "LC_MESSAGES=", "LANG=ja_JP.UTF-8"},
        2,
        "story.txt:3: エラー: セクション [A] は 2 行目ですでに使われています（INI リーダーは大文字"
-       "と小文字を区別しません）。INI リーダーは最初のものしか見つけられず、こちらのエントリーは"
+       "と小文字を区別しません）。INI リーダーは最初のものしか見つけられず、こちらのエントリは"
        "どれも読めません。どちらかの名前を変えてください。\n"
-       "story.txt: セクション 3、エントリー 0。エラー 1、警告 0、備考 0\n"},
+       "story.txt: セクション 3、エントリ 0。エラー 1、警告 0、備考 0\n"},
       {"list", "[story]\r\na\r\n[c]\r\nb\r\n", {"--list"}, {}, 0,
        "story.txt:2: [story] 0\nstory.txt:4: [c] 0\n"},
       {"missing", "", {"nothing.txt"}, {}, 2, "nothing.txt: error: cannot open it: no such file\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    // Wine takes the user's language from the host's locale, which a build machine need not
+    // have; the Japanese words are checked on the host build and in the unit tests.
+    if (foreign() && !row.env.empty()) {
+      std::cout << "[ SKIPPED  ] the Japanese row under wine: it needs a host ja_JP locale\n";
+      continue;
+    }
     Case run;
     run.program = "story2ini-check";
     put(run.txt(), row.story);

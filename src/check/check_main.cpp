@@ -121,7 +121,7 @@ std::string_view help(Language language) {
            "story2ini と、story.ini を読むゲームがそれをどう扱うかを行ごとに報告します。\n"
            "ファイルは何も書きません。\n"
            "\n"
-           "  --list     エントリー行をすべて「ファイル:行: [セクション] 番号」の形で表示する\n"
+           "  --list     エントリ行をすべて「ファイル:行: [セクション] 番号」の形で表示する\n"
            "  --help     この説明を表示して終了する\n"
            "  --version  バージョンを表示して終了する\n"
            "\n"
@@ -163,7 +163,7 @@ std::string summary(const CheckSummary& s, const Report& r, Language language) {
   const std::string warnings = std::to_string(r.count(Severity::warning));
   const std::string notes = std::to_string(r.count(Severity::note));
   if (language == Language::japanese) {
-    return "セクション " + sections + "、エントリー " + entries + "。エラー " + errors +
+    return "セクション " + sections + "、エントリ " + entries + "。エラー " + errors +
            "、警告 " + warnings + "、備考 " + notes;
   }
   return sections + (s.sections == 1 ? " section, " : " sections, ") + entries +

@@ -43,9 +43,9 @@ std::string left_out_ja(Kind k) {
     case Kind::invalid_sjis:
       return "Shift_JIS でないバイトを含む行";
     case Kind::zero_byte:
-      return "0 のバイトを含むエントリー";
+      return "0 のバイトを含むエントリ";
     case Kind::lone_cr:
-      return "単独の CR を含むエントリー";
+      return "単独の CR を含むエントリ";
     default:
       return "指摘";
   }
@@ -148,13 +148,13 @@ std::string japanese(const Finding& f, std::string_view sec) {
   switch (f.kind) {
     case Kind::no_marker:
       return "[story] だけの行がないため、ファイル全体がヘッダーとしてコピーされ、"
-             "エントリーが 1 つもできません。物語の前に [story] の行を入れてください。";
+             "エントリが 1 つもできません。物語の前に [story] の行を入れてください。";
     case Kind::utf16:
       return "ファイルが UTF-16 のため、そのままコピーされたバイトをゲームは読めません。"
              "Shift_JIS（メモ帳の「ANSI」）など、ゲームが読むエンコードで保存し直してください。";
     case Kind::continuation_section:
       return "この行は 999 バイトごとに分割され、" + num(f.pieces) +
-             " 番目の部分が [ で始まるため、そこがセクションヘッダーになり、後のエントリーは " +
+             " 番目の部分が [ で始まるため、そこがセクションヘッダーになり、後のエントリは " +
              std::string(sec) + " の続きではなく 0 から数え直されます。行を 999 バイト未満に"
              "してください。";
     case Kind::long_section_header:
@@ -167,16 +167,16 @@ std::string japanese(const Finding& f, std::string_view sec) {
       if (sec.find(']') != std::string_view::npos) {
         s += "（「]」が 2 バイト文字の後半として読まれる）";
       }
-      return s + "ため、このセクションのエントリーは前のセクションに入り、そこにある同じ番号の"
-                 "エントリーが優先されます。「]」で閉じてください。";
+      return s + "ため、このセクションのエントリは前のセクションに入り、そこにある同じ番号の"
+                 "エントリが優先されます。「]」で閉じてください。";
     }
     case Kind::duplicate_section:
       return "セクション " + std::string(sec) + " は " + num(f.other_line) +
              " 行目ですでに使われています（INI リーダーは大文字と小文字を区別しません）。"
-             "INI リーダーは最初のものしか見つけられず、こちらのエントリーはどれも読めません。"
+             "INI リーダーは最初のものしか見つけられず、こちらのエントリはどれも読めません。"
              "どちらかの名前を変えてください。";
     case Kind::half_character:
-      return "エントリー " + entry_ja(sec, f.first) +
+      return "エントリ " + entry_ja(sec, f.first) +
              " は 2 バイト文字の前半で終わるため、コードページ 932 では閉じ引用符が文字に"
              "取り込まれ、テキストが変わって読まれます。区切りの位置をずらすか、文字を"
              "そろえてください。";
@@ -189,20 +189,20 @@ std::string japanese(const Finding& f, std::string_view sec) {
              "見えません。その行を短くしてください。";
     case Kind::long_line: {
       std::string s = "この " + num(f.count) + " バイトの行は 999 バイトごとに分割され、" +
-                      "エントリー " + entry_ja(sec, f.first) + "～" + num(f.last) + "（" +
+                      "エントリ " + entry_ja(sec, f.first) + "～" + num(f.last) + "（" +
                       num(f.pieces) + " 個）";
       if (f.blank_after) s += "と空行 1 行";
-      return s + "になり、" + std::string(sec) + " のこれより後のエントリー番号は " +
+      return s + "になり、" + std::string(sec) + " のこれより後のエントリ番号は " +
              num(f.pieces - 1) + " ずつずれます。999 バイト未満の行に分けてください。";
     }
     case Kind::ctrl_z:
       return "Ctrl-Z（0x1A）で入力が終わるため、この後の " + num(f.count) +
              " バイトは story.ini に入りません。Ctrl-Z を取り除いてください。";
     case Kind::zero_byte:
-      return "エントリー " + entry_ja(sec, f.first) +
+      return "エントリ " + entry_ja(sec, f.first) +
              " に 0 のバイトがあり、INI リーダーはそこでテキストを終えます。取り除いてください。";
     case Kind::lone_cr:
-      return "エントリー " + entry_ja(sec, f.first) +
+      return "エントリ " + entry_ja(sec, f.first) +
              " に改行を伴わない CR があり、INI リーダーはそこでテキストを終えます。"
              "取り除いてください。";
     case Kind::invalid_sjis:
@@ -216,16 +216,16 @@ std::string japanese(const Finding& f, std::string_view sec) {
       return "ファイルが UTF-8 の BOM で始まるため、INI リーダーはファイル全体を UTF-8 として"
              "読みます。BOM なしで保存してください。";
     case Kind::line_999:
-      return "ちょうど 999 バイトの行のため、エントリー " + entry_ja(sec, f.first) +
+      return "ちょうど 999 バイトの行のため、エントリ " + entry_ja(sec, f.first) +
              " の後に空行が 1 行入ります。";
     case Kind::fullwidth_bracket:
-      return "全角のかっこはセクションヘッダーにならないため、この行はエントリー " +
+      return "全角のかっこはセクションヘッダーにならないため、この行はエントリ " +
              entry_ja(sec, f.first) + " です。セクションには半角の [ を使ってください。";
     case Kind::blanks_only:
-      return "空白だけの行は空行ではなく、エントリー " + entry_ja(sec, f.first) +
+      return "空白だけの行は空行ではなく、エントリ " + entry_ja(sec, f.first) +
              " になります。空行のつもりなら空白を消してください。";
     case Kind::blank_before_bracket:
-      return "[ の前に空白があるため、この行はセクションヘッダーではなくエントリー " +
+      return "[ の前に空白があるため、この行はセクションヘッダーではなくエントリ " +
              entry_ja(sec, f.first) + " です。セクションにするなら空白を消してください。";
     case Kind::section_name_differs:
       return "「]」の後に文字があるか、かっこの内側に空白があるため、INI リーダーが見る"
