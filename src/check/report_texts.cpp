@@ -1,6 +1,5 @@
 #include "check/report_texts.h"
 
-#include <cstdio>
 
 namespace story2ini::check {
 namespace {
@@ -13,9 +12,8 @@ std::string num(std::uint64_t n) { return std::to_string(n); }
 std::string num(std::int32_t n) { return std::to_string(n); }
 
 std::string hex_byte(unsigned b) {
-  char text[8];
-  std::snprintf(text, sizeof text, "0x%02X", b & 0xFFu);
-  return text;
+  static const char digits[] = "0123456789ABCDEF";
+  return std::string("0x") + digits[(b >> 4) & 15u] + digits[b & 15u];
 }
 
 // "[chapter1] 3", or the entry number alone in the header part (which has none).

@@ -33,7 +33,8 @@ void escape(std::string& out, unsigned char b) {
 std::string from_cp932(std::string_view bytes) {
   std::string out;
   iconv_t cd = iconv_open("UTF-8", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+  // iconv_open reports failure as (iconv_t)-1.
+  if (cd == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
     for (const char c : bytes) {
       const auto b = static_cast<unsigned char>(c);
       if (b < 0x80) {
