@@ -3,7 +3,8 @@
 # write this job, on generated stories, interleaved over several rounds. The limits: reading the
 # story (cat), copying it inside the kernel (cp), and dd with story2ini's block size copying a
 # file of story.ini's size through user space, which bounds any converter that reads and writes
-# its bytes. Then story2ini's peak memory at 16 MiB and 1 GiB and its instructions per input
+# its bytes. story2ini-check ("check") is timed beside them on the same story. Then story2ini's
+# peak memory at 16 MiB and 1 GiB and its instructions per input
 # byte, and a bar chart of the times (performance.svg beside the README).
 #
 #   bench/compare.sh [size in MiB ...]      default: 64 256; ROUNDS=5 by default
@@ -28,12 +29,13 @@ cc -O2 -o "$work/story_stdio" "$root/bench/peers/story_stdio.c"
 block_kib=$(sed -n 's/.*kBlockSize = std::size_t{\([0-9]*\)} \* 1024;.*/\1/p' "$root/src/textfile/line_reader.h")
 [ -n "$block_kib" ] || { echo "cannot find kBlockSize"; exit 1; }
 
-names=(cat cp dd story2ini mawk gawk perl python3 stdio-c)
+names=(cat cp dd story2ini check mawk gawk perl python3 stdio-c)
 declare -A cmds=(
   [cat]="cat story.txt >/dev/null"
   [cp]="cp story.txt copy.txt"
   [dd]="dd if=ini-sized.bin of=copy.bin bs=${block_kib}K status=none"
   [story2ini]="$bin/story2ini"
+  [check]="$bin/story2ini-check >/dev/null"
   [mawk]="LC_ALL=C mawk -f $root/bench/peers/story.awk story.txt >story.ini"
   [gawk]="LC_ALL=C gawk -f $root/bench/peers/story.awk story.txt >story.ini"
   [perl]="perl $root/bench/peers/story.pl"
@@ -108,6 +110,8 @@ for size in 16 1024; do
   mkdir -p "$work/memory" && ln -f "$story" "$work/memory/story.txt"
   kb=$(cd "$work/memory" && /usr/bin/time -f %M "$bin/story2ini" 2>&1 >/dev/null)
   echo "peak resident memory, $size MiB story: $kb KiB"
+  kb=$(cd "$work/memory" && /usr/bin/time -f %M "$bin/story2ini-check" 2>&1 >/dev/null | tail -n 1)
+  echo "peak resident memory of story2ini-check, $size MiB story: $kb KiB"
 done
 rm -f "$work/memory/story.ini"
 
