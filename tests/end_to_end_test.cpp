@@ -488,6 +488,19 @@ TEST(EndToEnd, FifoInputIsReadLikeAFile) {
   EXPECT_EQ(slurp(run.ini()), c.story_ini);
 }
 
+// The checker opens a pipe once: a second open would take the story from its writer.
+TEST(EndToEnd, CheckReadsAFifoOnce) {
+  Case run;
+  run.program = "story2ini-check";
+  run.env = {"LC_ALL=C", "LANG=C"};
+  ASSERT_EQ(mkfifo(run.txt().c_str(), 0600), 0);
+  const FifoWriter writer(run.txt(), "[story]\r\n[a]\r\nx\r\n[A]\r\n", 5);
+  const Result r = run.run();
+  EXPECT_TRUE(writer.finished()) << "the checker did not read story.txt";
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.standard_output.substr(0, 38), "story.txt:4: error: section [A] is alr");
+}
+
 // A terminal as "story.txt": a Ctrl-Z typed in mid-line is passed on and the rest of that read
 // (the rest of the line) is dropped; reading goes on with the next line, whose bytes continue
 // the piece, up to the terminal's end-of-file character.

@@ -389,10 +389,12 @@ void finish_line(CheckState& s, bool lf) {
 
 CheckSummary check_story(Io& io, const char* name, Listener& listener) {
   CheckState s(listener);
-  s.survey = survey_encoding(io, name);
   InputStream in;
   if (!open_input(io, name, in)) return s.summary;
   s.summary.opened = true;
+  // Only a disk file is opened a second time: a pipe's writer would lose what it wrote to the
+  // first reader.
+  if (in.kind == FileKind::disk) s.survey = survey_encoding(io, name);
   listener.story_encoding(s.survey.utf8);
   if (s.survey.utf16) {
     emit(s, whole_file(Kind::utf16));
