@@ -135,6 +135,8 @@ class Case {
         _exit(125);
       if (chdir(dir.c_str()) != 0) _exit(126);
       for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+      // A program that waits for ever (on a pipe nobody writes) ends here and fails its case.
+      alarm(60);
       int in = open("/dev/null", O_RDONLY);
       dup2(in, 0);
       if (mode == Stdout::file) {
@@ -494,7 +496,9 @@ TEST(EndToEnd, CheckReadsAFifoOnce) {
   run.program = "story2ini-check";
   run.env = {"LC_ALL=C", "LANG=C"};
   ASSERT_EQ(mkfifo(run.txt().c_str(), 0600), 0);
-  const FifoWriter writer(run.txt(), "[story]\r\n[a]\r\nx\r\n[A]\r\n", 5);
+  // All at once: a reader that closed the pipe and opened it again would find it empty.
+  const std::string story = "[story]\r\n[a]\r\nx\r\n[A]\r\n";
+  const FifoWriter writer(run.txt(), story, story.size());
   const Result r = run.run();
   EXPECT_TRUE(writer.finished()) << "the checker did not read story.txt";
   EXPECT_EQ(r.status, 2);
