@@ -43,6 +43,12 @@ SOURCES = [
     "src/textfile/text_writer.h",
     "src/textfile/text_writer.cpp",
     "src/platform/posix_io.cpp",
+    "src/story_rules.h",
+    "src/check/encoding.cpp",
+    "src/check/story_check.cpp",
+    "src/check/check_main.cpp",
+    "src/check/utf8_text.cpp",
+    "src/platform/posix_check_host.cpp",
 ]
 
 # Test programs in the order they run; the first that fails catches the fault. Seconds each
@@ -51,9 +57,11 @@ SOURCES = [
 TESTS = [
     (["tests/unit_tests", "--gtest_fail_fast", "--gtest_brief=1"], 30),
     (["tests/platform_tests", "--gtest_fail_fast", "--gtest_brief=1"], 30),
+    (["tests/check_tests", "--gtest_fail_fast", "--gtest_brief=1"], 30),
     (["tests/end_to_end_tests", "--gtest_fail_fast", "--gtest_brief=1"], 60),
 ]
-TARGETS = ["story2ini", "unit_tests", "platform_tests", "end_to_end_tests", "fault_injection"]
+TARGETS = ["story2ini", "story2ini-check", "unit_tests", "platform_tests", "check_tests",
+           "end_to_end_tests", "fault_injection"]
 
 
 @dataclass
