@@ -39,69 +39,248 @@ struct FindingCase {
 };
 
 const std::vector<FindingCase>& finding_cases() {
-  static const std::vector<FindingCase> cases = {
-      {"clean", std::string("[config]\r\ntitle=x\r\n[story]\r\nHello\r\n[ch1]\r\nWorld\r\n\r\n", 51), 0,
-       {}},
-      {"no marker", std::string("[Story]\r\nText\r\n", 15), 2,
-       {R"(story.txt:1: warning: this line looks like the story marker but is not exactly [story] (case, blanks, full-width brackets, a byte-order mark or a missing line end): the story does not start here; write [story] alone on the line)",
-        R"(story.txt: error: no line is exactly [story]: the whole file is copied as the header and the game gets no entry; put a line [story] before the story)"}},
-      {"utf16 bom", std::string("\xFF""\xFE""[\x00""s\x00""]\x00""", 8), 2,
-       {R"(story.txt: error: the file is UTF-16: story2ini copies its bytes unchanged and the game cannot read them; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads)"}},
-      {"utf16 no bom", std::string("[\x00""s\x00""t\x00""o\x00""r\x00""y\x00""]\x00""\r\x00""\n\x00""a\x00""b\x00""c\x00""\r\x00""\n\x00""", 28), 2,
-       {R"(story.txt: error: the file is UTF-16: story2ini copies its bytes unchanged and the game cannot read them; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads)"}},
-      {"continuation section", story("[story]\n", 'a', 999, "[x]\n"), 2,
-       {R"(story.txt:2:1000: error: this line is cut every 999 bytes and its piece 2 starts with '[': it becomes a section header, and the entries after it count from 0 again instead of going on from [story]; keep the line under 999 bytes)"}},
-      {"long section header", story("[story]\n[", 't', 1000, "]\nnext\n"), 2,
-       {R"(story.txt:2: error: section header [ttttttttttttttttttttttttttttttttttttttt… is longer than 999 bytes: its first 999 bytes are written without a line end, so the next line of story.ini is glued onto it and an INI reader loses both the section and that line; shorten it)"}},
-      {"unclosed", std::string("[story]\n[open\nx\n", 16), 2,
-       {R"(story.txt:2: error: section header [open has no closing ']' that an INI reader sees: its entries fall into the section before it, where entries of the same numbers come first and win; close it with ']')"}},
-      {"swallowed", std::string("[story]\n[\x82""]\nx\n", 14), 2,
-       {R"(story.txt:2: error: section header [\x82] has no closing ']' that an INI reader sees (its ']' is read as the second half of a two-byte character): its entries fall into the section before it, where entries of the same numbers come first and win; close it with ']')"}},
-      {"duplicate", std::string("[story]\n[a]\nx\n[A]\ny\n", 20), 2,
-       {R"(story.txt:4: error: section [A] is already used at line 2 (an INI reader ignores case): the reader finds only the first, so no entry of this one can be read; rename one of them)"}},
-      {"header dup", std::string("[Story]\n[story]\nx\n", 18), 2,
-       {R"(story.txt:1: warning: this line looks like the story marker but is not exactly [story] (case, blanks, full-width brackets, a byte-order mark or a missing line end): the story does not start here; write [story] alone on the line)",
-        R"(story.txt:2: error: section [story] is already used at line 1 (an INI reader ignores case): the reader finds only the first, so no entry of this one can be read; rename one of them)"}},
-      {"half char", story("[story]\n", 'a', 998, "\x82\xA0\n"), 2,
-       {R"(story.txt:2:999: error: entry [story] 0 ends in the first half of a two-byte character: with code page 932 it swallows the closing quote and the text reads back changed; move the cut or complete the character)",
-        R"(story.txt:2:1000: warning: byte 0xA0 is not Shift_JIS: an INI reader with code page 932 reads another character in its place; check that the file is saved as Shift_JIS)",
-        R"(story.txt:2: warning: line of 1000 bytes is cut every 999 bytes into 2 entries, [story] 0 to 1: every later entry of [story] moves up by 1; split it into lines under 999 bytes)"}},
-      {"glued", story("", 'a', 999, "[story]\nx\n"), 1,
-       {R"(story.txt:1: warning: [story] here is the tail of a header line longer than 999 bytes: the story starts, but in story.ini the marker is glued onto the bytes before it and an INI reader sees no [story] section; shorten that line)"}},
-      {"long line", story("[story]\n[c]\nfirst\n", 'm', 2100, "\nlast\n"), 1,
-       {R"(story.txt:4: warning: line of 2100 bytes is cut every 999 bytes into 3 entries, [c] 1 to 3: every later entry of [c] moves up by 2; split it into lines under 999 bytes)"}},
-      {"long line blank", story("[story]\n", 'm', 1998, "\n"), 1,
-       {R"(story.txt:2: warning: line of 1998 bytes is cut every 999 bytes into 2 entries, [story] 0 to 1, and a blank line: every later entry of [story] moves up by 1; split it into lines under 999 bytes)"}},
-      {"ctrl z", std::string("[story]\nab\x1A""cd\n", 14), 1,
-       {R"(story.txt:2:3: warning: a Ctrl-Z (0x1A) ends the input here: the 3 bytes after it are left out of story.ini; remove it)"}},
-      {"ctrl z last", std::string("[story]\nab\n\x1A""", 12), 0,
-       {}},
-      {"zero", std::string("[story]\na\x00""b\n", 12), 1,
-       {R"(story.txt:2:2: warning: entry [story] 0 holds a zero byte: an INI reader ends the text there; remove it)"}},
-      {"cr", std::string("[story]\na\rb\n", 12), 1,
-       {R"(story.txt:2:2: warning: entry [story] 0 holds a CR without a line feed: an INI reader ends the text there; remove it)"}},
-      {"invalid sjis", std::string("[story]\nx\x80""y\n", 12), 1,
-       {R"(story.txt:2:2: warning: byte 0x80 is not Shift_JIS: an INI reader with code page 932 reads another character in its place; check that the file is saved as Shift_JIS)"}},
-      {"utf8", std::string("[story]\n\xE3""\x81""\x82""\xE3""\x81""\x84""\xE3""\x81""\x86""\n", 18), 1,
-       {R"(story.txt: warning: the file is UTF-8: story2ini copies its bytes unchanged, and a game that reads Shift_JIS shows the text garbled; save it in the encoding the game reads)"}},
-      {"utf8 bom", std::string("\xEF""\xBB""\xBF""[story]\nx\n", 13), 2,
-       {R"(story.txt:1: warning: the file starts with a UTF-8 byte-order mark: an INI reader then reads the whole file as UTF-8; save it without the mark)",
-        R"(story.txt:1: warning: this line looks like the story marker but is not exactly [story] (case, blanks, full-width brackets, a byte-order mark or a missing line end): the story does not start here; write [story] alone on the line)",
-        R"(story.txt: error: no line is exactly [story]: the whole file is copied as the header and the game gets no entry; put a line [story] before the story)"}},
-      {"999", story("[story]\n", 'n', 999, "\nnext\n"), 0,
-       {R"(story.txt:2: note: line of exactly 999 bytes: it is entry [story] 0, and an extra blank line follows it in story.ini)"}},
-      {"fullwidth", std::string("[story]\n\x81""mx\x81""n\n", 14), 0,
-       {R"(story.txt:2: note: a full-width bracket does not start a section header: this line is entry [story] 0; use [ for a section)"}},
-      {"blanks", std::string("[story]\n \x81""@\n", 12), 0,
-       {R"(story.txt:2: note: a line of blanks only is entry [story] 0, not a blank line; empty it if a blank line was meant)"}},
-      {"blank before", std::string("[story]\n [x]\n", 13), 0,
-       {R"(story.txt:2: note: a blank before [ makes this line entry [story] 0, not a section header; remove the blank for a section)"}},
-      {"after", std::string("[story]\n[a] b\n[ c ]\n", 20), 0,
-       {R"(story.txt:2: note: text after ']' or blanks inside the brackets: an INI reader may name this section otherwise than the line shows; keep only [name] on the line)",
-        R"(story.txt:3: note: text after ']' or blanks inside the brackets: an INI reader may name this section otherwise than the line shows; keep only [name] on the line)"}},
-      {"empty", std::string("[story]\n[]\n", 11), 0,
-       {R"(story.txt:2: note: empty section name: an INI reader cannot ask for it by name; give it a name)"}},
-  };
+  static const std::vector<FindingCase> cases =
+      {
+          {"clean",
+           std::string("[config]\r\ntitle=x\r\n[story]\r\nHello\r\n[ch1]\r\nWorld\r\n\r\n", 51),
+           0,
+           {}},
+          {"no marker",
+           std::string("[Story]\r\nText\r\n", 15),
+           2,
+           {R"(story.txt:1: warning: this line looks like the story marker but is not exactly [story] (case, blanks, full-width brackets, a byte-order mark or a missing line end): the story does not start here; write [story] alone on the line)",
+            R"(story.txt: error: no line is exactly [story]: the whole file is copied as the header and the game gets no entry; put a line [story] before the story)"}},
+          {"utf16 bom",
+           std::string("\xFF"
+                       "\xFE"
+                       "[\x00"
+                       "s\x00"
+                       "]\x00"
+                       "",
+                       8),
+           2,
+           {R"(story.txt: error: the file is UTF-16: story2ini copies its bytes unchanged and the game cannot read them; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads)"}},
+          {"utf16 no bom",
+           std::string("[\x00"
+                       "s\x00"
+                       "t\x00"
+                       "o\x00"
+                       "r\x00"
+                       "y\x00"
+                       "]\x00"
+                       "\r\x00"
+                       "\n\x00"
+                       "a\x00"
+                       "b\x00"
+                       "c\x00"
+                       "\r\x00"
+                       "\n\x00"
+                       "",
+                       28),
+           2,
+           {R"(story.txt: error: the file is UTF-16: story2ini copies its bytes unchanged and the game cannot read them; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads)"}},
+          {"continuation section",
+           story("[story]\n", 'a', 999, "[x]\n"),
+           2,
+           {R"(story.txt:2:1000: error: this line is cut every 999 bytes and its piece 2 starts with '[': it becomes a section header, and the entries after it count from 0 again instead of going on from [story]; keep the line under 999 bytes)"}},
+          {"long section header",
+           story("[story]\n[", 't', 1000, "]\nnext\n"),
+           2,
+           {R"(story.txt:2: error: section header [ttttttttttttttttttttttttttttttttttttttt… is longer than 999 bytes: its first 999 bytes are written without a line end, so the next line of story.ini is glued onto it and an INI reader loses both the section and that line; shorten it)"}},
+          {"unclosed",
+           std::string("[story]\n[open\nx\n", 16),
+           2,
+           {R"(story.txt:2: error: section header [open has no closing ']' that an INI reader sees: its entries fall into the section before it, where entries of the same numbers come first and win; close it with ']')"}},
+          {"swallowed",
+           std::string("[story]\n[\x82"
+                       "]\nx\n",
+                       14),
+           2,
+           {R"(story.txt:2: error: section header [\x82] has no closing ']' that an INI reader sees (its ']' is read as the second half of a two-byte character): its entries fall into the section before it, where entries of the same numbers come first and win; close it with ']')"}},
+          {"duplicate", std::string("[story]\n[a]\nx\n[A]\ny\n", 20), 2, {R"(story.txt:4: error: section [A] is already used at line 2 (an INI reader ignores case): the reader finds only the first, so no entry of this one can be read; rename one of them)"}},
+          {"header dup",
+           std::string("[Story]\n[story]\nx\n", 18),
+           2,
+           {R"(story.txt:1: warning: this line looks like the story marker but is not exactly [story] (case, blanks, full-width brackets, a byte-order mark or a missing line end): the story does not start here; write [story] alone on the line)",
+            R"(story.txt:2: error: section [story] is already used at line 1 (an INI reader ignores case): the reader finds only the first, so no entry of this one can be read; rename one of them)"}},
+          {"half char",
+           story("[story]\n", 'a', 998, "\x82\xA0\n"),
+           2,
+           {R"(story.txt:2:999: error: entry [story] 0 ends in the first half of a two-byte character: with code page 932 it swallows the closing quote and the text reads back changed; move the cut or complete the character)",
+            R"(story.txt:2:1000: warning: byte 0xA0 is not Shift_JIS: an INI reader with code page 932 reads another character in its place; check that the file is saved as Shift_JIS)",
+            R"(story.txt:2: warning: line of 1000 bytes is cut every 999 bytes into 2 entries, [story] 0 to 1: every later entry of [story] moves up by 1; split it into lines under 999 bytes)"}},
+          {"glued",
+           story("", 'a', 999, "[story]\nx\n"),
+           1,
+           {R"(story.txt:1: warning: [story] here is the tail of a header line longer than 999 bytes: the story starts, but in story.ini the marker is glued onto the bytes before it and an INI reader sees no [story] section; shorten that line)"}},
+          {"long line",
+           story("[story]\n[c]\nfirst\n", 'm', 2100, "\nlast\n"),
+           1,
+           {R"(story.txt:4: warning: line of 2100 bytes is cut every 999 bytes into 3 entries, [c] 1 to 3: every later entry of [c] moves up by 2; split it into lines under 999 bytes)"}},
+          {"long line blank",
+           story("[story]\n", 'm', 1998, "\n"),
+           1,
+           {R"(story.txt:2: warning: line of 1998 bytes is cut every 999 bytes into 2 entries, [story] 0 to 1, and a blank line: every later entry of [story] moves up by 1; split it into lines under 999 bytes)"}},
+          {"ctrl z",
+           std::string("[story]\nab\x1A"
+                       "cd\n",
+                       14),
+           1,
+           {R"(story.txt:2:3: warning: a Ctrl-Z (0x1A) ends the input here: the 3 bytes after it are left out of story.ini; remove it)"}},
+          {"ctrl z last",
+           std::string("[story]\nab\n\x1A"
+                       "",
+                       12),
+           0,
+           {}},
+          {"zero",
+           std::string("[story]\na\x00"
+                       "b\n",
+                       12),
+           1,
+           {R"(story.txt:2:2: warning: entry [story] 0 holds a zero byte: an INI reader ends the text there; remove it)"}},
+          {"cr",
+           std::string("[story]\na\rb\n", 12),
+           1,
+           {R"(story.txt:2:2: warning: entry [story] 0 holds a CR without a line feed: an INI reader ends the text there; remove it)"}},
+          {"invalid sjis",
+           std::string("[story]\nx\x80"
+                       "y\n",
+                       12),
+           1,
+           {R"(story.txt:2:2: warning: byte 0x80 is not Shift_JIS: an INI reader with code page 932 reads another character in its place; check that the file is saved as Shift_JIS)"}},
+          {"utf8",
+           std::string("[story]\n\xE3"
+                       "\x81"
+                       "\x82"
+                       "\xE3"
+                       "\x81"
+                       "\x84"
+                       "\xE3"
+                       "\x81"
+                       "\x86"
+                       "\n",
+                       18),
+           1,
+           {R"(story.txt: warning: the file is UTF-8: story2ini copies its bytes unchanged, and a game that reads Shift_JIS shows the text garbled; save it in the encoding the game reads)"}},
+          {"utf8 bom",
+           std::string("\xEF"
+                       "\xBB"
+                       "\xBF"
+                       "[story]\nx\n",
+                       13),
+           2,
+           {R"(story.txt:1: warning: the file starts with a UTF-8 byte-order mark: an INI reader then reads the whole file as UTF-8; save it without the mark)",
+            R"(story.txt:1: warning: this line looks like the story marker but is not exactly [story] (case, blanks, full-width brackets, a byte-order mark or a missing line end): the story does not start here; write [story] alone on the line)",
+            R"(story.txt: error: no line is exactly [story]: the whole file is copied as the header and the game gets no entry; put a line [story] before the story)"}},
+          {"999",
+           story("[story]\n", 'n', 999, "\nnext\n"),
+           0,
+           {R"(story.txt:2: note: line of exactly 999 bytes: it is entry [story] 0, and an extra blank line follows it in story.ini)"}},
+          {"fullwidth",
+           std::string("[story]\n\x81"
+                       "mx\x81"
+                       "n\n",
+                       14),
+           0,
+           {R"(story.txt:2: note: a full-width bracket does not start a section header: this line is entry [story] 0; use [ for a section)"}},
+          {"blanks",
+           std::string("[story]\n \x81"
+                       "@\n",
+                       12),
+           0,
+           {R"(story.txt:2: note: a line of blanks only is entry [story] 0, not a blank line; empty it if a blank line was meant)"}},
+          {"blank before",
+           std::string("[story]\n [x]\n", 13),
+           0,
+           {R"(story.txt:2: note: a blank before [ makes this line entry [story] 0, not a section header; remove the blank for a section)"}},
+          {"after",
+           std::string("[story]\n[a] b\n[ c ]\n", 20),
+           0,
+           {R"(story.txt:2: note: text after ']' or blanks inside the brackets: an INI reader may name this section otherwise than the line shows; keep only [name] on the line)",
+            R"(story.txt:3: note: text after ']' or blanks inside the brackets: an INI reader may name this section otherwise than the line shows; keep only [name] on the line)"}},
+          {"empty",
+           std::string("[story]\n[]\n", 11),
+           0,
+           {R"(story.txt:2: note: empty section name: an INI reader cannot ask for it by name; give it a name)"}},
+          {"lookalike with Shift_JIS brackets",
+           std::string("\x81"
+                       "mstory\x81"
+                       "n\n[story]\nx\n",
+                       20),
+           1,
+           {R"(story.txt:1: warning: this line looks like the story marker but is not exactly [story] (case, blanks, full-width brackets, a byte-order mark or a missing line end): the story does not start here; write [story] alone on the line)"}},
+          {"lookalike with UTF-8 brackets",
+           std::string("\xEF"
+                       "\xBC"
+                       "\xBB"
+                       "story\xEF"
+                       "\xBC"
+                       "\xBD"
+                       "\n[story]\nx\n",
+                       22),
+           1,
+           {R"(story.txt: warning: the file is UTF-8: story2ini copies its bytes unchanged, and a game that reads Shift_JIS shows the text garbled; save it in the encoding the game reads)",
+            R"(story.txt:1: warning: this line looks like the story marker but is not exactly [story] (case, blanks, full-width brackets, a byte-order mark or a missing line end): the story does not start here; write [story] alone on the line)"}},
+          {"invalid byte in the first header line",
+           std::string("ab\x80"
+                       "\n[story]\nx\n",
+                       14),
+           1,
+           {R"(story.txt:1:3: warning: byte 0x80 is not Shift_JIS: an INI reader with code page 932 reads another character in its place; check that the file is saved as Shift_JIS)"}},
+          {"blank before a header in the header part",
+           std::string(" [a]\n[story]\n[A]\nx\n", 19),
+           2,
+           {R"(story.txt:3: error: section [A] is already used at line 1 (an INI reader ignores case): the reader finds only the first, so no entry of this one can be read; rename one of them)"}},
+          {"zero byte in a UTF-8 file",
+           std::string("[story]\n\xE3"
+                       "\x81"
+                       "\x82"
+                       "\x00"
+                       "b\n",
+                       14),
+           1,
+           {R"(story.txt: warning: the file is UTF-8: story2ini copies its bytes unchanged, and a game that reads Shift_JIS shows the text garbled; save it in the encoding the game reads)",
+            R"(story.txt:2:4: warning: entry [story] 0 holds a zero byte: an INI reader ends the text there; remove it)"}},
+          {"zero byte after a run of ASCII",
+           story("[story]\n", 'a', 20, std::string("\0b\n", 3)),
+           1,
+           {R"(story.txt:2:21: warning: entry [story] 0 holds a zero byte: an INI reader ends the text there; remove it)"}},
+          {"two long lines", story("[story]\n", 'm', 1998, "\n" + std::string(1500, 'n') + "\n"), 1, {R"(story.txt:2: warning: line of 1998 bytes is cut every 999 bytes into 2 entries, [story] 0 to 1, and a blank line: every later entry of [story] moves up by 1; split it into lines under 999 bytes)", R"(story.txt:3: warning: line of 1500 bytes is cut every 999 bytes into 2 entries, [story] 2 to 3: every later entry of [story] moves up by 1; split it into lines under 999 bytes)"}},
+          {"one byte after a Ctrl-Z",
+           std::string("[story]\nab\x1A"
+                       "\n",
+                       12),
+           1,
+           {R"(story.txt:2:3: warning: a Ctrl-Z (0x1A) ends the input here: the 1 byte after it is left out of story.ini; remove it)"}},
+          {"character split across pieces of a header line",
+           story("", 'a', 998, "\x82\xA0" + std::string(998, 'b') + "\x82\xA0\n[story]\nx\n"),
+           0,
+           {}},
+          {"byte-order mark of UTF-16 alone",
+           std::string("\xFF"
+                       "\xFE"
+                       "",
+                       2),
+           2,
+           {R"(story.txt: error: the file is UTF-16: story2ini copies its bytes unchanged and the game cannot read them; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads)"}},
+          {"third byte 0xBF",
+           std::string("ab\xBF"
+                       "\n[story]\nx\n",
+                       14),
+           0,
+           {}},
+          // The reader takes both "[story]" lines for the same section.
+          {"lookalike of 64 bytes, its line end included",
+           story("[story]", ' ', 56, "\n[story]\nx\n"),
+           2,
+           {R"(story.txt:1: warning: this line looks like the story marker but is not exactly [story] (case, blanks, full-width brackets, a byte-order mark or a missing line end): the story does not start here; write [story] alone on the line)",
+            R"(story.txt:2: error: section [story] is already used at line 1 (an INI reader ignores case): the reader finds only the first, so no entry of this one can be read; rename one of them)"}},
+          {"a longer line is no lookalike",
+           story("[story]", ' ', 57, "\n[story]\nx\n"),
+           2,
+           {R"(story.txt:2: error: section [story] is already used at line 1 (an INI reader ignores case): the reader finds only the first, so no entry of this one can be read; rename one of them)"}},
+      };
   return cases;
 }
 
@@ -151,7 +330,8 @@ TEST(Check, RepeatedFindingsAreCountedNotListedForEver) {
   const std::vector<std::string> lines = lines_of(run_check(io).report);
   ASSERT_EQ(lines.size(), 22u);
   EXPECT_EQ(lines[19].rfind("story.txt:21:1: warning: byte 0x80 ", 0), 0u);
-  EXPECT_EQ(lines[20], "story.txt: note: 3 more lines with bytes that are not Shift_JIS are not shown");
+  EXPECT_EQ(lines[20],
+            "story.txt: note: 3 more lines with bytes that are not Shift_JIS are not shown");
 }
 
 TEST(Check, FileNamedOnTheCommandLineIsReadAndNamedInTheReport) {
@@ -199,6 +379,21 @@ TEST(Check, ReadFailureIsAnErrorAfterWhatWasRead) {
             "story.txt: error: reading failed part-way; what is above covers the lines before "
             "the failure");
   EXPECT_EQ(r.status, check::kErrors);
+}
+
+// What the raw survey of the whole file tells is not told when the survey could not read it
+// all: a UTF-8 start does not make the whole file UTF-8.
+TEST(Check, AFailedSurveyClaimsNothingAboutTheWholeFile) {
+  std::string s = "[story]\n";
+  while (s.size() < 200000) s += "\xE3\x81\x82\n";
+  FakeIo io;
+  io.files["story.txt"] = s;
+  io.fail_read_at = 150000;
+  io.fail_read_once = true;
+  const testing::CheckRun r = run_check(io);
+  EXPECT_EQ(r.report.find("UTF-8"), std::string::npos) << r.report;
+  // Read as Shift_JIS instead, each line ends in half a character.
+  EXPECT_NE(r.report.find("first half of a two-byte character"), std::string::npos) << r.report;
 }
 
 // --list names every record of story.ini: its line in story.txt, its section and its number.

@@ -87,7 +87,7 @@ class Case {
   fs::path dir;
   bool unprivileged = false;  // run as nobody when the tests run as root
   std::vector<std::string> args;
-  std::vector<std::string> env;  // NAME=value, added to the program's environment
+  std::vector<std::string> env;       // NAME=value, added to the program's environment
   std::string program = "story2ini";  // or "story2ini-check", built beside it
 
   fs::path txt() const { return dir / "story.txt"; }
@@ -639,19 +639,35 @@ TEST(EndToEnd, CheckReportsAndWritesNothing) {
     std::string report;
   };
   const Row rows[] = {
-      {"clean", "[story]\r\nline\r\n", {}, {}, 0,
+      {"clean",
+       "[story]\r\nline\r\n",
+       {},
+       {},
+       0,
        "story.txt: 1 section, 1 entry; 0 errors, 0 warnings, 0 notes\n"},
-      {"a warning", "[story]\r\na\x1A" "b\r\n", {}, {}, 1,
+      {"a warning",
+       "[story]\r\na\x1A"
+       "b\r\n",
+       {},
+       {},
+       1,
        "story.txt:2:2: warning: a Ctrl-Z (0x1A) ends the input here: the 3 bytes after it are "
        "left out of story.ini; remove it\n"
        "story.txt: 1 section, 1 entry; 0 errors, 1 warning, 0 notes\n"},
-      {"Japanese", "[story]\r\n[a]\r\n[A]\r\n", {}, {"LC_ALL=", "LC_MESSAGES=", "LANG=ja_JP.UTF-8"},
+      {"Japanese",
+       "[story]\r\n[a]\r\n[A]\r\n",
+       {},
+       {"LC_ALL=", "LC_MESSAGES=", "LANG=ja_JP.UTF-8"},
        2,
        "story.txt:3: エラー: セクション [A] は 2 行目ですでに使われています（INI リーダーは大文字"
        "と小文字を区別しません）。INI リーダーは最初のものしか見つけられず、こちらのエントリは"
        "どれも読めません。どちらかの名前を変えてください。\n"
        "story.txt: セクション 3、エントリ 0。エラー 1、警告 0、備考 0\n"},
-      {"list", "[story]\r\na\r\n[c]\r\nb\r\n", {"--list"}, {}, 0,
+      {"list",
+       "[story]\r\na\r\n[c]\r\nb\r\n",
+       {"--list"},
+       {},
+       0,
        "story.txt:2: [story] 0\nstory.txt:4: [c] 0\n"},
       {"missing", "", {"nothing.txt"}, {}, 2, "nothing.txt: error: cannot open it: no such file\n"},
   };

@@ -163,8 +163,8 @@ std::string summary(const CheckSummary& s, const Report& r, Language language) {
   const std::string warnings = std::to_string(r.count(Severity::warning));
   const std::string notes = std::to_string(r.count(Severity::note));
   if (language == Language::japanese) {
-    return "セクション " + sections + "、エントリ " + entries + "。エラー " + errors +
-           "、警告 " + warnings + "、備考 " + notes;
+    return "セクション " + sections + "、エントリ " + entries + "。エラー " + errors + "、警告 " +
+           warnings + "、備考 " + notes;
   }
   return sections + (s.sections == 1 ? " section, " : " sections, ") + entries +
          (s.entries == 1 ? " entry; " : " entries; ") + errors +
@@ -194,11 +194,11 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
     } else if (!options_done && arg == "--list") {
       list = true;
     } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
-      host.write("story2ini-check: " +
-                 std::string(ja ? "知らないオプションです: " : "unknown option: ") +
-                 host.argument_text(arg) + "\n" +
-                 (ja ? "使い方は story2ini-check --help で表示されます。\n"
-                     : "story2ini-check --help shows how to use it.\n"));
+      host.write(
+          "story2ini-check: " + std::string(ja ? "知らないオプションです: " : "unknown option: ") +
+          host.argument_text(arg) + "\n" +
+          (ja ? "使い方は story2ini-check --help で表示されます。\n"
+              : "story2ini-check --help shows how to use it.\n"));
       return kErrors;
     } else if (named) {
       host.write(ja ? "story2ini-check: ファイルは 1 つだけ指定してください。\n"
@@ -214,13 +214,12 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   Report report(host, language, shown_name, list);
   const CheckSummary s = check_story(io, name, report);
   if (!s.opened) {
-    report.line(shown_name + ": " + std::string(severity_word(Severity::error, language)) +
-                ": " + cannot_open(host.why_not_opened(name), language));
+    report.line(shown_name + ": " + std::string(severity_word(Severity::error, language)) + ": " +
+                cannot_open(host.why_not_opened(name), language));
     return kErrors;
   }
   if (s.read_failed) {
-    report.line(shown_name + ": " + std::string(severity_word(Severity::error, language)) +
-                ": " +
+    report.line(shown_name + ": " + std::string(severity_word(Severity::error, language)) + ": " +
                 (ja ? "読み込みが途中で失敗しました。上の結果はそれより前の行のものです"
                     : "reading failed part-way; what is above covers the lines before the "
                       "failure"));

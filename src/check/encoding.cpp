@@ -1,11 +1,11 @@
 #include "check/encoding.h"
 
-#include "textfile/byte_runs.h"
-
 #include <array>
 #include <bit>
 #include <cstring>
 #include <memory>
+
+#include "textfile/byte_runs.h"
 
 namespace story2ini::check {
 namespace {
@@ -39,12 +39,12 @@ constexpr std::array<unsigned char, 256> byte_classes() {
   std::array<unsigned char, 256> t{};
   for (unsigned b = 0; b < 256; ++b) {
     const auto c = static_cast<unsigned char>(b);
-    t[b] = c == ']'              ? kClosing
-           : c == 0              ? kZero
-           : c == '\r'           ? kCR
-           : is_sjis_lead(c)     ? kLead
-           : is_sjis_single(c)   ? kPlain
-                                 : kInvalid;
+    t[b] = c == ']'            ? kClosing
+           : c == 0            ? kZero
+           : c == '\r'         ? kCR
+           : is_sjis_lead(c)   ? kLead
+           : is_sjis_single(c) ? kPlain
+                               : kInvalid;
   }
   return t;
 }
@@ -68,10 +68,11 @@ std::size_t plain_ascii_run(const unsigned char* bytes, std::size_t i, std::size
   const __m128i cr = _mm_set1_epi8('\r');
   for (; i + 16 <= size; i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    const __m128i odd = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, closing), _mm_cmpeq_epi8(v, zero)),
-                                     _mm_cmpeq_epi8(v, cr));
+    const __m128i odd = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, closing), _mm_cmpeq_epi8(v, zero)), _mm_cmpeq_epi8(v, cr));
     const int mask = _mm_movemask_epi8(v) | _mm_movemask_epi8(odd);
-    if (mask != 0) return i - start + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+    if (mask != 0)
+      return i - start + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
   }
 #endif
   for (; i < size && bytes[i] < 0x80 && kClass[bytes[i]] == kPlain; ++i) {

@@ -12,11 +12,10 @@ namespace story2ini::check {
 
 // Code page 932 (Shift_JIS as Windows reads it): a lead byte and the byte after it are one
 // character.
-constexpr bool is_sjis_lead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+constexpr bool is_sjis_lead(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
-constexpr bool is_sjis_trail(unsigned char b) {
-  return b >= 0x40 && b <= 0xFC && b != 0x7F;
-}
+constexpr bool is_sjis_trail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 // A byte that is a character by itself: ASCII and the half-width katakana.
 constexpr bool is_sjis_single(unsigned char b) { return b < 0x80 || (b >= 0xA1 && b <= 0xDF); }
 
@@ -53,7 +52,7 @@ void scan_utf8(const unsigned char* bytes, std::size_t size, Utf8State& state);
 
 // What one raw read of the whole file tells, before the story is read line by line.
 struct EncodingSurvey {
-  bool known = false;   // false for a pipe or a terminal, which cannot be read twice
+  bool known = false;  // false for a pipe or a terminal, which cannot be read twice
   std::uint64_t size = 0;
   std::uint64_t ctrl_z = 0;  // offset of the first Ctrl-Z; valid when has_ctrl_z
   bool has_ctrl_z = false;

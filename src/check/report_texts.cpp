@@ -1,6 +1,5 @@
 #include "check/report_texts.h"
 
-
 namespace story2ini::check {
 namespace {
 
@@ -60,20 +59,22 @@ std::string english(const Finding& f, std::string_view sec) {
     case Kind::continuation_section:
       return "this line is cut every 999 bytes and its piece " + num(f.pieces) +
              " starts with '[': it becomes a section header, and the entries after it count from "
-             "0 again instead of going on from " + std::string(sec) +
-             "; keep the line under 999 bytes";
+             "0 again instead of going on from " +
+             std::string(sec) + "; keep the line under 999 bytes";
     case Kind::long_section_header:
       return "section header " + std::string(sec) +
-             " is longer than 999 bytes: its first 999 bytes are written without a line end, so the next line of story.ini is glued onto it and an INI reader "
+             " is longer than 999 bytes: its first 999 bytes are written without a line end, so "
+             "the next line of story.ini is glued onto it and an INI reader "
              "loses both the section and that line; shorten it";
     case Kind::unclosed_section: {
-      std::string s = "section header " + std::string(sec) +
-                      " has no closing ']' that an INI reader sees";
+      std::string s =
+          "section header " + std::string(sec) + " has no closing ']' that an INI reader sees";
       if (sec.find(']') != std::string_view::npos) {
         s += " (its ']' is read as the second half of a two-byte character)";
       }
-      return s + ": its entries fall into the section before it, where entries of the same "
-                 "numbers come first and win; close it with ']'";
+      return s +
+             ": its entries fall into the section before it, where entries of the same "
+             "numbers come first and win; close it with ']'";
     }
     case Kind::duplicate_section:
       return "section " + std::string(sec) + " is already used at line " + num(f.other_line) +
@@ -94,15 +95,15 @@ std::string english(const Finding& f, std::string_view sec) {
              "sees no [story] section; shorten that line";
     case Kind::long_line: {
       std::string s = "line of " + num(f.count) + " bytes is cut every 999 bytes into " +
-                      num(f.pieces) + " entries, " + entry_en(sec, f.first) + " to " +
-                      num(f.last);
+                      num(f.pieces) + " entries, " + entry_en(sec, f.first) + " to " + num(f.last);
       if (f.blank_after) s += ", and a blank line";
       return s + ": every later entry of " + std::string(sec) + " moves up by " +
              num(f.pieces - 1) + "; split it into lines under 999 bytes";
     }
     case Kind::ctrl_z:
       return "a Ctrl-Z (0x1A) ends the input here: the " + num(f.count) +
-             " bytes after it are left out of story.ini; remove it";
+             (f.count == 1 ? " byte after it is" : " bytes after it are") +
+             " left out of story.ini; remove it";
     case Kind::zero_byte:
       return "entry " + entry_en(sec, f.first) +
              " holds a zero byte: an INI reader ends the text there; remove it";
@@ -153,10 +154,12 @@ std::string japanese(const Finding& f, std::string_view sec) {
     case Kind::continuation_section:
       return "この行は 999 バイトごとに分割され、" + num(f.pieces) +
              " 番目の部分が [ で始まるため、そこがセクションヘッダーになり、後のエントリは " +
-             std::string(sec) + " の続きではなく 0 から数え直されます。行を 999 バイト未満に"
+             std::string(sec) +
+             " の続きではなく 0 から数え直されます。行を 999 バイト未満に"
              "してください。";
     case Kind::long_section_header:
-      return "セクションヘッダー " + std::string(sec) + " が 999 バイトを超えるため、先頭 999 バイトが改行なしで書かれて"
+      return "セクションヘッダー " + std::string(sec) +
+             " が 999 バイトを超えるため、先頭 999 バイトが改行なしで書かれて"
              "次の行がつながり、INI リーダーはこのセクションとその行を読めません。ヘッダーを短く"
              "してください。";
     case Kind::unclosed_section: {
@@ -165,8 +168,9 @@ std::string japanese(const Finding& f, std::string_view sec) {
       if (sec.find(']') != std::string_view::npos) {
         s += "（「]」が 2 バイト文字の後半として読まれる）";
       }
-      return s + "ため、このセクションのエントリは前のセクションに入り、そこにある同じ番号の"
-                 "エントリが優先されます。「]」で閉じてください。";
+      return s +
+             "ため、このセクションのエントリは前のセクションに入り、そこにある同じ番号の"
+             "エントリが優先されます。「]」で閉じてください。";
     }
     case Kind::duplicate_section:
       return "セクション " + std::string(sec) + " は " + num(f.other_line) +

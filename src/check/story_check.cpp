@@ -88,8 +88,8 @@ bool looks_like_marker(std::string_view line) {
 // that is a character of its own (with code page 932, a "]" right after a lead byte is not).
 struct ReaderHeader {
   bool closed = false;
-  std::string_view name;        // between "[" and that "]"
-  std::string_view after;       // after that "]"
+  std::string_view name;   // between "[" and that "]"
+  std::string_view after;  // after that "]"
 };
 
 ReaderHeader read_header(std::string_view line, bool sjis) {
@@ -97,9 +97,9 @@ ReaderHeader read_header(std::string_view line, bool sjis) {
   std::size_t closing = kNone;
   if (sjis) {
     SjisState state;
-    closing = scan_sjis(reinterpret_cast<const unsigned char*>(line.data()) + 1, line.size() - 1,
-                        state)
-                  .last_closing;
+    closing =
+        scan_sjis(reinterpret_cast<const unsigned char*>(line.data()) + 1, line.size() - 1, state)
+            .last_closing;
     if (closing != kNone) ++closing;
   } else {
     closing = line.rfind(']');
@@ -261,8 +261,8 @@ void section_piece(CheckState& s, std::string_view text, bool lf) {
     return;
   }
   if (h.name.empty()) emit(s, at_line(s, Kind::empty_section_name));
-  const bool blank_inside = !h.name.empty() && (is_blank(h.name.front()) ||
-                                                is_blank(h.name.back()));
+  const bool blank_inside =
+      !h.name.empty() && (is_blank(h.name.front()) || is_blank(h.name.back()));
   if (!blanks_only(h.after) || blank_inside) emit(s, at_line(s, Kind::section_name_differs));
   register_name(s, h.name, text);
 }

@@ -9,11 +9,11 @@ namespace story2ini::check {
 
 struct CheckSummary {
   bool opened = false;
-  bool read_failed = false;       // a read failed part-way; what came before was checked
-  bool marker = false;            // the story marker was found
-  std::uint64_t sections = 0;     // behind the marker, the marker's own section included
-  std::uint64_t entries = 0;      // records in story.ini
-  std::uint64_t lines = 0;        // lines of the story as story2ini reads it
+  bool read_failed = false;    // a read failed part-way; what came before was checked
+  bool marker = false;         // the story marker was found
+  std::uint64_t sections = 0;  // behind the marker, the marker's own section included
+  std::uint64_t entries = 0;   // records in story.ini
+  std::uint64_t lines = 0;     // lines of the story as story2ini reads it
 };
 
 // Reads the file `name` as story2ini reads "story.txt", piece by piece with its own reader and

@@ -47,11 +47,10 @@ std::string from_cp932(std::string_view bytes) {
       out += bytes[i++];
       continue;
     }
-    const std::size_t length =
-        is_sjis_lead(b) && i + 1 < bytes.size() &&
-                is_sjis_trail(static_cast<unsigned char>(bytes[i + 1]))
-            ? 2
-            : 1;
+    const std::size_t length = is_sjis_lead(b) && i + 1 < bytes.size() &&
+                                       is_sjis_trail(static_cast<unsigned char>(bytes[i + 1]))
+                                   ? 2
+                                   : 1;
     const std::wstring w = wide(bytes.substr(i, length), 932, MB_ERR_INVALID_CHARS);
     if (w.empty()) {
       escape(out, b);

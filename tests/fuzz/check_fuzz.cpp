@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(io.files.size() == 1 && io.files["story.txt"] == story);
   require(io.all_closed());
 
-  for (const auto language : {story2ini::check::Language::english,
-                              story2ini::check::Language::japanese}) {
+  for (const auto language :
+       {story2ini::check::Language::english, story2ini::check::Language::japanese}) {
     FakeIo again;
     again.files["story.txt"] = story;
     const auto r = story2ini::testing::run_check(again, {}, language);

@@ -41,15 +41,19 @@ int main(int argc, char** argv) {
     char path[MAX_PATH * 4];
     if (GetFullPathNameA(argv[i], sizeof path, path, nullptr) == 0) return 2;
     std::printf("file %s\n", argv[i]);
-    const DWORD n = GetPrivateProfileSectionNamesA(names.data(), static_cast<DWORD>(names.size()), path);
-    for (const char* name = names.data(); name < names.data() + n && *name; name += std::strlen(name) + 1) {
+    const DWORD n =
+        GetPrivateProfileSectionNamesA(names.data(), static_cast<DWORD>(names.size()), path);
+    for (const char* name = names.data(); name < names.data() + n && *name;
+         name += std::strlen(name) + 1) {
       std::printf("section %s\n", hex(name, std::strlen(name)).c_str());
       const DWORD k = GetPrivateProfileStringA(name, nullptr, "", keys.data(),
                                                static_cast<DWORD>(keys.size()), path);
-      for (const char* key = keys.data(); key < keys.data() + k && *key; key += std::strlen(key) + 1) {
+      for (const char* key = keys.data(); key < keys.data() + k && *key;
+           key += std::strlen(key) + 1) {
         const DWORD v = GetPrivateProfileStringA(name, key, "", value.data(),
                                                  static_cast<DWORD>(value.size()), path);
-        std::printf("key %s %s\n", hex(key, std::strlen(key)).c_str(), hex(value.data(), v).c_str());
+        std::printf("key %s %s\n", hex(key, std::strlen(key)).c_str(),
+                    hex(value.data(), v).c_str());
       }
     }
   }
