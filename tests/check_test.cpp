@@ -3,6 +3,7 @@
 // generated stories, so that an entry number leads to the right line.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -280,6 +281,81 @@ const std::vector<FindingCase>& finding_cases() {
            story("[story]", ' ', 57, "\n[story]\nx\n"),
            2,
            {R"(story.txt:2: error: section [story] is already used at line 1 (an INI reader ignores case): the reader finds only the first, so no entry of this one can be read; rename one of them)"}},
+          {"UTF-8 full-width brackets with more after them",
+           std::string("\xEF"
+                       "\xBC"
+                       "\xBB"
+                       "story\xEF"
+                       "\xBC"
+                       "\xBD"
+                       "x\n[story]\nx\n",
+                       23),
+           1,
+           {R"(story.txt: warning: the file is UTF-8: story2ini copies its bytes unchanged, and a game that reads Shift_JIS shows the text garbled; save it in the encoding the game reads)"}},
+          {"sections in a UTF-8 file",
+           std::string("[story]\n[ch1]\n\xE3"
+                       "\x81"
+                       "\x82"
+                       "\n",
+                       18),
+           1,
+           {R"(story.txt: warning: the file is UTF-8: story2ini copies its bytes unchanged, and a game that reads Shift_JIS shows the text garbled; save it in the encoding the game reads)"}},
+          {"byte-order mark before a header's section",
+           std::string("\xEF"
+                       "\xBB"
+                       "\xBF"
+                       "[a]\n[story]\n[A]\nx\n",
+                       21),
+           2,
+           {R"(story.txt:1: warning: the file starts with a UTF-8 byte-order mark: an INI reader then reads the whole file as UTF-8; save it without the mark)",
+            R"(story.txt:3: error: section [A] is already used at line 1 (an INI reader ignores case): the reader finds only the first, so no entry of this one can be read; rename one of them)"}},
+          {"a blank at the start of the brackets only",
+           std::string("[story]\n[ a]\n", 13),
+           0,
+           {R"(story.txt:2: note: text after ']' or blanks inside the brackets: an INI reader may name this section otherwise than the line shows; keep only [name] on the line)"}},
+          {"an entry that starts with a blank", std::string("[story]\n indented\n", 18), 0, {}},
+          {"lone CR in a UTF-8 file",
+           std::string("[story]\n\xE3"
+                       "\x81"
+                       "\x82"
+                       "\rb\n",
+                       14),
+           1,
+           {R"(story.txt: warning: the file is UTF-8: story2ini copies its bytes unchanged, and a game that reads Shift_JIS shows the text garbled; save it in the encoding the game reads)",
+            R"(story.txt:2:4: warning: entry [story] 0 holds a CR without a line feed: an INI reader ends the text there; remove it)"}},
+          {"zeros in half the odd places and one more byte",
+           std::string("a\x00"
+                       "b\x00"
+                       "cdefg",
+                       9),
+           2,
+           {R"(story.txt: error: no line is exactly [story]: the whole file is copied as the header and the game gets no entry; put a line [story] before the story)"}},
+          {"UTF-16 big-endian without a mark",
+           std::string("\x00"
+                       "[\x00"
+                       "s\x00"
+                       "t\x00"
+                       "o\x00"
+                       "r\x00"
+                       "y\x00"
+                       "]\x00"
+                       "\r\x00"
+                       "\n\x00"
+                       "a\x00"
+                       "b\x00"
+                       "c\x00"
+                       "\r\x00"
+                       "\n",
+                       28),
+           2,
+           {R"(story.txt: error: the file is UTF-16: story2ini copies its bytes unchanged and the game cannot read them; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads)"}},
+          {"a control byte in a section name",
+           std::string("[story]\n[a\x01"
+                       "]\nx\n[A\x01"
+                       "]\n",
+                       20),
+           2,
+           {R"(story.txt:4: error: section [A\x01] is already used at line 2 (an INI reader ignores case): the reader finds only the first, so no entry of this one can be read; rename one of them)"}},
       };
   return cases;
 }
@@ -321,17 +397,39 @@ TEST(Check, SpeaksJapaneseToAJapaneseUser) {
   EXPECT_EQ(r.status, check::kErrors);
 }
 
-// One odd byte on every line (a file in another encoding) is shown twenty times, then counted.
+// One odd byte on every line (a file in another encoding) is shown twenty times, then counted;
+// findings that cannot repeat so are all shown.
 TEST(Check, RepeatedFindingsAreCountedNotListedForEver) {
+  struct Row {
+    const char* line;
+    const char* twentieth;
+    const char* left_out;
+  };
+  const Row rows[] = {
+      {"\x80\n", "story.txt:21:1: warning: byte 0x80 ",
+       "story.txt: note: 3 more lines with bytes that are not Shift_JIS are not shown"},
+      {"a\rb\n", "story.txt:21:2: warning: entry [story] 19 holds a CR",
+       "story.txt: note: 3 more entries with a lone CR are not shown"},
+      {"a\0b\n", "story.txt:21:2: warning: entry [story] 19 holds a zero byte",
+       "story.txt: note: 3 more entries with a zero byte are not shown"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.twentieth);
+    FakeIo io;
+    std::string s = "[story]\n";
+    for (int i = 0; i < 23; ++i)
+      s += std::string(row.line, row.line[1] == '\0' ? 4 : std::strlen(row.line));
+    io.files["story.txt"] = s;
+    const std::vector<std::string> lines = lines_of(run_check(io).report);
+    ASSERT_EQ(lines.size(), 22u);
+    EXPECT_EQ(lines[19].rfind(row.twentieth, 0), 0u) << lines[19];
+    EXPECT_EQ(lines[20], row.left_out);
+  }
   FakeIo io;
   std::string s = "[story]\n";
-  for (int i = 0; i < 23; ++i) s += "\x80\n";
+  for (int i = 0; i < 23; ++i) s += " \n";
   io.files["story.txt"] = s;
-  const std::vector<std::string> lines = lines_of(run_check(io).report);
-  ASSERT_EQ(lines.size(), 22u);
-  EXPECT_EQ(lines[19].rfind("story.txt:21:1: warning: byte 0x80 ", 0), 0u);
-  EXPECT_EQ(lines[20],
-            "story.txt: note: 3 more lines with bytes that are not Shift_JIS are not shown");
+  EXPECT_EQ(lines_of(run_check(io).report).size(), 24u) << "every line of blanks is a note";
 }
 
 TEST(Check, FileNamedOnTheCommandLineIsReadAndNamedInTheReport) {
@@ -394,6 +492,18 @@ TEST(Check, AFailedSurveyClaimsNothingAboutTheWholeFile) {
   EXPECT_EQ(r.report.find("UTF-8"), std::string::npos) << r.report;
   // Read as Shift_JIS instead, each line ends in half a character.
   EXPECT_NE(r.report.find("first half of a two-byte character"), std::string::npos) << r.report;
+}
+
+// The survey looks at the bytes each read gave, never at what an earlier read left in its block:
+// here a last read of seven ASCII bytes, behind a block whose eighth and ninth bytes are not.
+TEST(Check, SurveyReadsNoByteBeyondWhatWasRead) {
+  std::string s = "abcdefgh\xE3\x81\x82\n[story]\n";
+  while (s.size() < 128 * 1024) s += "\xE3\x81\x82\n";
+  s.resize(128 * 1024, '\n');
+  s += "abcdefg";
+  FakeIo io;
+  io.files["story.txt"] = s;
+  EXPECT_EQ(run_check(io).report.rfind("story.txt: warning: the file is UTF-8", 0), 0u);
 }
 
 // --list names every record of story.ini: its line in story.txt, its section and its number.
@@ -473,6 +583,8 @@ TEST(Check, Utf8IsToldFromShiftJis) {
   };
   const Row rows[] = {
       {"ASCII", "abc", true},
+      {"two bytes, lowest", "\xC2\xA3", true},
+      {"two bytes, highest", "\xDF\xBF", true},
       {"three bytes", "\xE3\x81\x82", true},
       {"four bytes", "\xF0\x9F\x98\x80", true},
       {"Shift_JIS", "\x82\xA0\x82\xA2", false},

@@ -169,7 +169,8 @@ EncodingSurvey survey_encoding(Io& io, const char* name) {
     io.close(file);
     return survey;
   }
-  const std::unique_ptr<unsigned char[]> block(new unsigned char[kSurveyBlock]);
+  // Zeroed, so that no test of the first bytes of a short file can see an earlier read's bytes.
+  const std::unique_ptr<unsigned char[]> block(new unsigned char[kSurveyBlock]());
   Utf8State utf8;
   std::uint64_t zeros[2] = {0, 0};
   std::uint64_t at = 0;
