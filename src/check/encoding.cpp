@@ -193,14 +193,14 @@ EncodingSurvey survey_encoding(Io& io, const char* name) {
       if (b[i - at] == 0) ++zeros[i % 2];
     }
     if (!survey.has_ctrl_z) {
-      std::size_t skip = at == 0 && survey.utf8_bom ? 3 : 0;
+      // The mark's bytes are no Ctrl-Z, so the text before one is never shorter than the mark.
+      const std::size_t skip = at == 0 && survey.utf8_bom ? 3 : 0;
       std::size_t text = n;
       if (const void* z = std::memchr(b, 0x1A, n)) {
         text = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - b);
         survey.has_ctrl_z = true;
         survey.ctrl_z = at + text;
       }
-      if (skip > text) skip = text;
       scan_utf8(b + skip, text - skip, utf8);
     }
     at += n;

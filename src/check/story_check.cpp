@@ -239,7 +239,6 @@ void header_piece(CheckState& s, const char* buf, std::size_t size, bool continu
     s.summary.marker = true;
     s.summary.sections = 1;
     set_section(s, kStorySection);
-    s.number = 0;
     if (!continuation) register_name(s, "story", kStorySection);
     return;
   }
@@ -366,7 +365,9 @@ void finish_line(CheckState& s, bool lf) {
       Finding f = at_line(s, Kind::line_999);
       f.first = s.line_first;
       emit(s, f);
-    } else if (s.line_length > kPieceLimit && s.line_entries > 1) {
+    } else if (s.line_length > kPieceLimit) {
+      // An entry line this long is several entries, unless a piece of it started a section,
+      // which was reported when it came.
       Finding f = at_line(s, Kind::long_line);
       f.first = s.line_first;
       f.last = s.line_last;

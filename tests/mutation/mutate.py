@@ -58,10 +58,11 @@ TESTS = [
     (["tests/unit_tests", "--gtest_fail_fast", "--gtest_brief=1"], 30),
     (["tests/platform_tests", "--gtest_fail_fast", "--gtest_brief=1"], 30),
     (["tests/check_tests", "--gtest_fail_fast", "--gtest_brief=1"], 30),
+    (["tests/check_host_tests", "--gtest_fail_fast", "--gtest_brief=1"], 30),
     (["tests/end_to_end_tests", "--gtest_fail_fast", "--gtest_brief=1"], 60),
 ]
 TARGETS = ["story2ini", "story2ini-check", "unit_tests", "platform_tests", "check_tests",
-           "end_to_end_tests", "fault_injection"]
+           "check_host_tests", "end_to_end_tests", "fault_injection"]
 
 
 @dataclass
