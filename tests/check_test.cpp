@@ -409,6 +409,15 @@ const std::vector<FindingCase>& finding_cases() {
        {R"(story.txt:2:1000: error: this line is cut every 999 bytes and its piece 2 starts with '[': it becomes a section header, and the entries after it count from 0 again instead of going on from [story]; keep the line under 999 bytes)",
         R"(story.txt:3: warning: line of 1500 bytes is cut every 999 bytes into 2 entries, [x] 0 to 1: every later entry of [x] moves up by 1; split it into lines under 999 bytes)"}},
       {"a last line of 999 bytes without a line end", story("[story]\n", 'n', 999, ""), 0, {}},
+      {"a second byte 0xFF",
+       std::string("a\xFF\n[story]\nx\n", 12),
+       1,
+       {R"(story.txt:1:2: warning: byte 0xFF is not Shift_JIS: an INI reader with code page 932 reads another character in its place; check that the file is saved as Shift_JIS)"}},
+      {"invalid bytes in two pieces of one line",
+       story("[story]\n\x80", 'a', 998, "\x80\n"),
+       1,
+       {R"(story.txt:2:1: warning: byte 0x80 is not Shift_JIS: an INI reader with code page 932 reads another character in its place; check that the file is saved as Shift_JIS)",
+        R"(story.txt:2: warning: line of 1000 bytes is cut every 999 bytes into 2 entries, [story] 0 to 1: every later entry of [story] moves up by 1; split it into lines under 999 bytes)"}},
   };
   return cases;
 }
