@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "check/escaped_text.h"
 #include "check/report_texts.h"
 #include "check/story_check.h"
 #include "messages.h"
@@ -33,10 +34,7 @@ std::string shown(std::string_view utf8) {
       break;
     }
     if (b < 0x20 || b == 0x7F) {
-      static const char digits[] = "0123456789ABCDEF";
-      out += "\\x";
-      out += digits[b >> 4];
-      out += digits[b & 15];
+      append_escaped(out, b);
     } else {
       out += static_cast<char>(b);
     }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "check/check_host.h"
+#include "check/escaped_text.h"
 
 namespace story2ini::check {
 
@@ -19,8 +20,5 @@ Language system_language();
 bool console_closes_with_program();
 
 void wait_for_enter(CheckHost& host, Language language);
-
-// Bytes taken as UTF-8, with every byte that is not part of a valid character shown as \xNN.
-std::string utf8_or_escaped(std::string_view bytes);
 
 }  // namespace story2ini::check

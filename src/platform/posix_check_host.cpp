@@ -21,13 +21,6 @@ void write_all(int fd, std::string_view text) {
   }
 }
 
-void escape(std::string& out, unsigned char b) {
-  static const char digits[] = "0123456789ABCDEF";
-  out += "\\x";
-  out += digits[b >> 4];
-  out += digits[b & 15];
-}
-
 // Code page 932 to UTF-8 through the C library; a byte it cannot take is shown as \xNN. Where
 // the C library has no such conversion, every byte beyond ASCII is shown so.
 std::string from_cp932(std::string_view bytes) {
@@ -40,7 +33,7 @@ std::string from_cp932(std::string_view bytes) {
       if (b < 0x80) {
         out += c;
       } else {
-        escape(out, b);
+        append_escaped(out, b);
       }
     }
     return out;
@@ -55,7 +48,7 @@ std::string from_cp932(std::string_view bytes) {
     const std::size_t r = iconv(cd, &in, &in_left, &to, &to_left);
     out.append(chunk, static_cast<std::size_t>(to - chunk));
     if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      escape(out, static_cast<unsigned char>(*in));
+      append_escaped(out, static_cast<unsigned char>(*in));
       ++in;
       --in_left;
     }

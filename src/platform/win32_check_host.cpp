@@ -29,13 +29,6 @@ std::string utf8(std::wstring_view w) {
   return s;
 }
 
-void escape(std::string& out, unsigned char b) {
-  static const char digits[] = "0123456789ABCDEF";
-  out += "\\x";
-  out += digits[b >> 4];
-  out += digits[b & 15];
-}
-
 // Code page 932 character by character, so that a byte Windows cannot take shows as \xNN and
 // the rest still reads.
 std::string from_cp932(std::string_view bytes) {
@@ -53,7 +46,7 @@ std::string from_cp932(std::string_view bytes) {
                                    : 1;
     const std::wstring w = wide(bytes.substr(i, length), 932, MB_ERR_INVALID_CHARS);
     if (w.empty()) {
-      escape(out, b);
+      append_escaped(out, b);
       ++i;
     } else {
       out += utf8(w);

@@ -47,7 +47,7 @@ SOURCES = [
     "src/check/encoding.cpp",
     "src/check/story_check.cpp",
     "src/check/check_main.cpp",
-    "src/check/utf8_text.cpp",
+    "src/check/escaped_text.cpp",
     "src/platform/posix_check_host.cpp",
 ]
 

@@ -24,11 +24,7 @@ class FakeCheckHost final : public check::CheckHost {
       if (static_cast<unsigned char>(c) < 0x80) {
         out += c;
       } else {
-        static const char digits[] = "0123456789ABCDEF";
-        const auto b = static_cast<unsigned char>(c);
-        out += "\\x";
-        out += digits[b >> 4];
-        out += digits[b & 15];
+        check::append_escaped(out, static_cast<unsigned char>(c));
       }
     }
     return out;

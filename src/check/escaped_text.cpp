@@ -1,11 +1,17 @@
+#include "check/escaped_text.h"
+
 #include <cstddef>
-#include <string>
-#include <string_view>
 
 #include "check/encoding.h"
-#include "platform/check_platform.h"
 
 namespace story2ini::check {
+
+void append_escaped(std::string& out, unsigned char byte) {
+  static const char digits[] = "0123456789ABCDEF";
+  out += "\\x";
+  out += digits[byte >> 4];
+  out += digits[byte & 15];
+}
 
 std::string utf8_or_escaped(std::string_view bytes) {
   std::string out;
@@ -24,11 +30,7 @@ std::string utf8_or_escaped(std::string_view bytes) {
       }
     }
     if (length == 0) {
-      static const char digits[] = "0123456789ABCDEF";
-      const auto b = static_cast<unsigned char>(bytes[i]);
-      out += "\\x";
-      out += digits[b >> 4];
-      out += digits[b & 15];
+      append_escaped(out, static_cast<unsigned char>(bytes[i]));
       ++i;
     } else {
       out.append(bytes.substr(i, length));
