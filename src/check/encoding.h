@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/io.h"
 
@@ -19,7 +20,8 @@ constexpr bool is_sjis_trail(unsigned char b) { return b >= 0x40 && b <= 0xFC &&
 // A byte that is a character by itself: ASCII and the half-width katakana.
 constexpr bool is_sjis_single(unsigned char b) { return b < 0x80 || (b >= 0xA1 && b <= 0xDF); }
 
-inline constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+// No offset: the same value as std::string_view::npos, so the two can be compared.
+inline constexpr std::size_t kNone = std::string_view::npos;
 
 // Reading Shift_JIS across several runs of one line: a lead byte at the end of a run is waiting
 // for its second half.

@@ -292,8 +292,8 @@ void entry_piece(CheckState& s, const char* text, std::size_t size, bool first_p
   SjisScan scan;
   if (s.sjis) {
     scan = scan_sjis(reinterpret_cast<const unsigned char*>(text), size, state);
-    if (scan.first_zero != kNone) zero = scan.first_zero;
-    if (scan.first_cr != kNone) cr = scan.first_cr;
+    zero = scan.first_zero;
+    cr = scan.first_cr;
   } else {
     zero = t.find('\0');
     cr = t.find('\r');
