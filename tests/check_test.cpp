@@ -5,11 +5,13 @@
 
 #include <cstring>
 #include <random>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "check/encoding.h"
+#include "check/findings.h"
 #include "support/fake_check_host.h"
 #include "support/fake_run.h"
 #include "support/golden_cases.h"
@@ -25,6 +27,12 @@ std::string story(const std::string& before, char c, std::size_t n, const std::s
   return before + std::string(n, c) + after;
 }
 
+// A story written as a literal, zero bytes and all.
+template <std::size_t N>
+std::string lit(const char (&s)[N]) {
+  return std::string(s, N - 1);
+}
+
 std::vector<std::string> lines_of(const std::string& report) {
   std::vector<std::string> lines;
   std::istringstream in(report);
@@ -36,8 +44,32 @@ struct FindingCase {
   const char* name;
   std::string story_txt;
   int status;
-  std::vector<std::string> findings;  // every line of the report but the summary
+  // Every finding of the report, in its order, as its place and code: "2:5 W206" (line 2,
+  // byte 5), "3 E105" (the line as a whole), "- E101" (the file as a whole). The words of each
+  // code are held in the table of messages below.
+  std::vector<std::string> findings;
 };
+
+// The findings of a report in the GNU form, as "LINE[:COLUMN] CODE"; any other line but the
+// summary comes back whole, so that a comparison shows it.
+std::vector<std::string> places_and_codes(const std::string& report) {
+  static const std::regex finding(
+      R"(^story\.txt:(?:(\d+)(?::(\d+))?:)? (?:error|warning|note): .* \[([EWN]\d{3})\]$)");
+  std::vector<std::string> out;
+  std::vector<std::string> lines = lines_of(report);
+  if (!lines.empty()) lines.pop_back();  // the summary
+  for (const std::string& l : lines) {
+    std::smatch m;
+    if (!std::regex_match(l, m, finding)) {
+      out.push_back(l);
+      continue;
+    }
+    std::string place = m[1].matched ? m[1].str() : "-";
+    if (m[2].matched) place += ":" + m[2].str();
+    out.push_back(place + " " + m[3].str());
+  }
+  return out;
+}
 
 const std::vector<FindingCase>& finding_cases() {
   static const std::vector<FindingCase> cases = {
@@ -48,8 +80,7 @@ const std::vector<FindingCase>& finding_cases() {
       {"no marker",
        std::string("[Story]\r\nText\r\n", 15),
        2,
-       {R"(story.txt:1: warning: this line looks like the story marker but is not exactly [story] (case, blanks, full-width brackets, a byte-order mark or a missing line end): the story does not start here; write [story] alone on the line)",
-        R"(story.txt: error: no line is exactly [story]: the whole file is copied as the header and the game gets no entry; put a line [story] before the story)"}},
+       {"1 W201", "- E101"}},
       {"utf16 bom",
        std::string("\xFF"
                    "\xFE"
@@ -59,7 +90,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "",
                    8),
        2,
-       {R"(story.txt: error: the file is UTF-16: story2ini copies its bytes unchanged and the game cannot read them; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads)"}},
+       {"- E102"}},
       {"utf16 no bom",
        std::string("[\x00"
                    "s\x00"
@@ -78,58 +109,55 @@ const std::vector<FindingCase>& finding_cases() {
                    "",
                    28),
        2,
-       {R"(story.txt: error: the file is UTF-16: story2ini copies its bytes unchanged and the game cannot read them; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads)"}},
+       {"- E102"}},
       {"continuation section",
        story("[story]\n", 'a', 999, "[x]\n"),
        2,
-       {R"(story.txt:2:1000: error: this line is cut every 999 bytes and its piece 2 starts with '[': it becomes a section header, and the entries after it count from 0 again instead of going on from [story]; keep the line under 999 bytes)"}},
+       {"2:1000 E103"}},
       {"long section header",
        story("[story]\n[", 't', 1000, "]\nnext\n"),
        2,
-       {R"(story.txt:2: error: section header [ttttttttttttttttttttttttttttttttttttttt… is longer than 999 bytes: its first 999 bytes are written without a line end, so the next line of story.ini is glued onto it and an INI reader loses both the section and that line; shorten it)"}},
+       {"2 E104"}},
       {"unclosed",
        std::string("[story]\n[open\nx\n", 16),
        2,
-       {R"(story.txt:2: error: section header [open has no closing ']' that an INI reader sees: its entries fall into the section before it, where entries of the same numbers come first and win; close it with ']')"}},
+       {"2 E105"}},
       {"swallowed",
        std::string("[story]\n[\x82"
                    "]\nx\n",
                    14),
        2,
-       {R"(story.txt:2: error: section header [\x82] has no closing ']' that an INI reader sees (its ']' is read as the second half of a two-byte character): its entries fall into the section before it, where entries of the same numbers come first and win; close it with ']')"}},
+       {"2:2 W206", "2 E105"}},
       {"duplicate",
        std::string("[story]\n[a]\nx\n[A]\ny\n", 20),
        2,
-       {R"(story.txt:4: error: section [A] is already used at line 2 (an INI reader ignores case): the reader finds only the first, so no entry of this one can be read; rename one of them)"}},
+       {"4 E106"}},
       {"header dup",
        std::string("[Story]\n[story]\nx\n", 18),
        2,
-       {R"(story.txt:1: warning: this line looks like the story marker but is not exactly [story] (case, blanks, full-width brackets, a byte-order mark or a missing line end): the story does not start here; write [story] alone on the line)",
-        R"(story.txt:2: error: section [story] is already used at line 1 (an INI reader ignores case): the reader finds only the first, so no entry of this one can be read; rename one of them)"}},
+       {"1 W201", "2 E106"}},
       {"half char",
        story("[story]\n", 'a', 998, "\x82\xA0\n"),
        2,
-       {R"(story.txt:2:999: error: entry [story] 0 ends in the first half of a two-byte character: with code page 932 it swallows the closing quote and the text reads back changed; move the cut or complete the character)",
-        R"(story.txt:2:1000: warning: byte 0xA0 is not Shift_JIS: an INI reader with code page 932 reads another character in its place; check that the file is saved as Shift_JIS)",
-        R"(story.txt:2: warning: line of 1000 bytes is cut every 999 bytes into 2 entries, [story] 0 to 1: every later entry of [story] moves up by 1; split it into lines under 999 bytes)"}},
+       {"2 E111"}},
       {"glued",
        story("", 'a', 999, "[story]\nx\n"),
        1,
-       {R"(story.txt:1: warning: [story] here is the tail of a header line longer than 999 bytes: the story starts, but in story.ini the marker is glued onto the bytes before it and an INI reader sees no [story] section; shorten that line)"}},
+       {"1 W202"}},
       {"long line",
        story("[story]\n[c]\nfirst\n", 'm', 2100, "\nlast\n"),
        1,
-       {R"(story.txt:4: warning: line of 2100 bytes is cut every 999 bytes into 3 entries, [c] 1 to 3: every later entry of [c] moves up by 2; split it into lines under 999 bytes)"}},
+       {"4 W203"}},
       {"long line blank",
        story("[story]\n", 'm', 1998, "\n"),
        1,
-       {R"(story.txt:2: warning: line of 1998 bytes is cut every 999 bytes into 2 entries, [story] 0 to 1, and a blank line: every later entry of [story] moves up by 1; split it into lines under 999 bytes)"}},
+       {"2 W203"}},
       {"ctrl z",
        std::string("[story]\nab\x1A"
                    "cd\n",
                    14),
-       1,
-       {R"(story.txt:2:3: warning: a Ctrl-Z (0x1A) ends the input here: the 3 bytes after it are left out of story.ini; remove it)"}},
+       2,
+       {"2:3 E112"}},
       {"ctrl z last",
        std::string("[story]\nab\n\x1A"
                    "",
@@ -141,17 +169,14 @@ const std::vector<FindingCase>& finding_cases() {
                    "b\n",
                    12),
        1,
-       {R"(story.txt:2:2: warning: entry [story] 0 holds a zero byte: an INI reader ends the text there; remove it)"}},
-      {"cr",
-       std::string("[story]\na\rb\n", 12),
-       1,
-       {R"(story.txt:2:2: warning: entry [story] 0 holds a CR without a line feed: an INI reader ends the text there; remove it)"}},
+       {"2:2 W204"}},
+      {"cr", std::string("[story]\na\rb\n", 12), 1, {"2:2 W205"}},
       {"invalid sjis",
        std::string("[story]\nx\x80"
                    "y\n",
                    12),
        1,
-       {R"(story.txt:2:2: warning: byte 0x80 is not Shift_JIS: an INI reader with code page 932 reads another character in its place; check that the file is saved as Shift_JIS)"}},
+       {"2:2 W206"}},
       {"utf8",
        std::string("[story]\n\xE3"
                    "\x81"
@@ -165,7 +190,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "\n",
                    18),
        1,
-       {R"(story.txt: warning: the file is UTF-8: story2ini copies its bytes unchanged, and a game that reads Shift_JIS shows the text garbled; save it in the encoding the game reads)"}},
+       {"- W207"}},
       {"utf8 bom",
        std::string("\xEF"
                    "\xBB"
@@ -173,43 +198,43 @@ const std::vector<FindingCase>& finding_cases() {
                    "[story]\nx\n",
                    13),
        2,
-       {R"(story.txt:1: warning: the file starts with a UTF-8 byte-order mark: an INI reader then reads the whole file as UTF-8; save it without the mark)",
-        R"(story.txt:1: warning: this line looks like the story marker but is not exactly [story] (case, blanks, full-width brackets, a byte-order mark or a missing line end): the story does not start here; write [story] alone on the line)",
-        R"(story.txt: error: no line is exactly [story]: the whole file is copied as the header and the game gets no entry; put a line [story] before the story)"}},
-      {"999", story("[story]\n", 'n', 999, "\nnext\n"), 0, {R"(story.txt:2: note: line of exactly 999 bytes: it is entry [story] 0, and an extra blank line follows it in story.ini)"}},
+       {"- W208", "1 W201", "- E101"}},
+      {"999",
+       story("[story]\n", 'n', 999, "\nnext\n"),
+       0,
+       {"2 N301"}},
       {"fullwidth",
        std::string("[story]\n\x81"
                    "mx\x81"
                    "n\n",
                    14),
-       0,
-       {R"(story.txt:2: note: a full-width bracket does not start a section header: this line is entry [story] 0; use [ for a section)"}},
+       1,
+       {"2 W210"}},
       {"blanks",
        std::string("[story]\n \x81"
                    "@\n",
                    12),
        0,
-       {R"(story.txt:2: note: a line of blanks only is entry [story] 0, not a blank line; empty it if a blank line was meant)"}},
+       {"2 N303"}},
       {"blank before",
        std::string("[story]\n [x]\n", 13),
-       0,
-       {R"(story.txt:2: note: a blank before [ makes this line entry [story] 0, not a section header; remove the blank for a section)"}},
+       1,
+       {"2 W211"}},
       {"after",
        std::string("[story]\n[a] b\n[ c ]\n", 20),
-       0,
-       {R"(story.txt:2: note: text after ']' or blanks inside the brackets: an INI reader may name this section otherwise than the line shows; keep only [name] on the line)",
-        R"(story.txt:3: note: text after ']' or blanks inside the brackets: an INI reader may name this section otherwise than the line shows; keep only [name] on the line)"}},
+       1,
+       {"2 W212", "3 N304"}},
       {"empty",
        std::string("[story]\n[]\n", 11),
        0,
-       {R"(story.txt:2: note: empty section name: an INI reader cannot ask for it by name; give it a name)"}},
+       {"2 N305"}},
       {"lookalike with Shift_JIS brackets",
        std::string("\x81"
                    "mstory\x81"
                    "n\n[story]\nx\n",
                    20),
        1,
-       {R"(story.txt:1: warning: this line looks like the story marker but is not exactly [story] (case, blanks, full-width brackets, a byte-order mark or a missing line end): the story does not start here; write [story] alone on the line)"}},
+       {"1 W201"}},
       {"lookalike with UTF-8 brackets",
        std::string("\xEF"
                    "\xBC"
@@ -220,18 +245,17 @@ const std::vector<FindingCase>& finding_cases() {
                    "\n[story]\nx\n",
                    22),
        1,
-       {R"(story.txt: warning: the file is UTF-8: story2ini copies its bytes unchanged, and a game that reads Shift_JIS shows the text garbled; save it in the encoding the game reads)",
-        R"(story.txt:1: warning: this line looks like the story marker but is not exactly [story] (case, blanks, full-width brackets, a byte-order mark or a missing line end): the story does not start here; write [story] alone on the line)"}},
+       {"- W207", "1 W201"}},
       {"invalid byte in the first header line",
        std::string("ab\x80"
                    "\n[story]\nx\n",
                    14),
        1,
-       {R"(story.txt:1:3: warning: byte 0x80 is not Shift_JIS: an INI reader with code page 932 reads another character in its place; check that the file is saved as Shift_JIS)"}},
+       {"1:3 W206"}},
       {"blank before a header in the header part",
        std::string(" [a]\n[story]\n[A]\nx\n", 19),
        2,
-       {R"(story.txt:3: error: section [A] is already used at line 1 (an INI reader ignores case): the reader finds only the first, so no entry of this one can be read; rename one of them)"}},
+       {"3 E106"}},
       {"zero byte in a UTF-8 file",
        std::string("[story]\n\xE3"
                    "\x81"
@@ -240,23 +264,21 @@ const std::vector<FindingCase>& finding_cases() {
                    "b\n",
                    14),
        1,
-       {R"(story.txt: warning: the file is UTF-8: story2ini copies its bytes unchanged, and a game that reads Shift_JIS shows the text garbled; save it in the encoding the game reads)",
-        R"(story.txt:2:4: warning: entry [story] 0 holds a zero byte: an INI reader ends the text there; remove it)"}},
+       {"- W207", "2:4 W204"}},
       {"zero byte after a run of ASCII",
        story("[story]\n", 'a', 20, std::string("\0b\n", 3)),
        1,
-       {R"(story.txt:2:21: warning: entry [story] 0 holds a zero byte: an INI reader ends the text there; remove it)"}},
+       {"2:21 W204"}},
       {"two long lines",
        story("[story]\n", 'm', 1998, "\n" + std::string(1500, 'n') + "\n"),
        1,
-       {R"(story.txt:2: warning: line of 1998 bytes is cut every 999 bytes into 2 entries, [story] 0 to 1, and a blank line: every later entry of [story] moves up by 1; split it into lines under 999 bytes)",
-        R"(story.txt:3: warning: line of 1500 bytes is cut every 999 bytes into 2 entries, [story] 2 to 3: every later entry of [story] moves up by 1; split it into lines under 999 bytes)"}},
+       {"2 W203", "3 W203"}},
       {"one byte after a Ctrl-Z",
        std::string("[story]\nab\x1A"
                    "\n",
                    12),
-       1,
-       {R"(story.txt:2:3: warning: a Ctrl-Z (0x1A) ends the input here: the 1 byte after it is left out of story.ini; remove it)"}},
+       0,
+       {}},
       {"character split across pieces of a header line",
        story("", 'a', 998, "\x82\xA0" + std::string(998, 'b') + "\x82\xA0\n[story]\nx\n"),
        0,
@@ -267,7 +289,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "",
                    2),
        2,
-       {R"(story.txt: error: the file is UTF-16: story2ini copies its bytes unchanged and the game cannot read them; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads)"}},
+       {"- E102"}},
       {"third byte 0xBF",
        std::string("ab\xBF"
                    "\n[story]\nx\n",
@@ -278,12 +300,8 @@ const std::vector<FindingCase>& finding_cases() {
       {"lookalike of 64 bytes, its line end included",
        story("[story]", ' ', 56, "\n[story]\nx\n"),
        2,
-       {R"(story.txt:1: warning: this line looks like the story marker but is not exactly [story] (case, blanks, full-width brackets, a byte-order mark or a missing line end): the story does not start here; write [story] alone on the line)",
-        R"(story.txt:2: error: section [story] is already used at line 1 (an INI reader ignores case): the reader finds only the first, so no entry of this one can be read; rename one of them)"}},
-      {"a longer line is no lookalike",
-       story("[story]", ' ', 57, "\n[story]\nx\n"),
-       2,
-       {R"(story.txt:2: error: section [story] is already used at line 1 (an INI reader ignores case): the reader finds only the first, so no entry of this one can be read; rename one of them)"}},
+       {"1 W201", "2 E106"}},
+      {"a longer line is no lookalike", story("[story]", ' ', 57, "\n[story]\nx\n"), 2, {"2 E106"}},
       {"UTF-8 full-width brackets with more after them",
        std::string("\xEF"
                    "\xBC"
@@ -294,7 +312,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "x\n[story]\nx\n",
                    23),
        1,
-       {R"(story.txt: warning: the file is UTF-8: story2ini copies its bytes unchanged, and a game that reads Shift_JIS shows the text garbled; save it in the encoding the game reads)"}},
+       {"- W207"}},
       {"sections in a UTF-8 file",
        std::string("[story]\n[ch1]\n\xE3"
                    "\x81"
@@ -302,7 +320,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "\n",
                    18),
        1,
-       {R"(story.txt: warning: the file is UTF-8: story2ini copies its bytes unchanged, and a game that reads Shift_JIS shows the text garbled; save it in the encoding the game reads)"}},
+       {"- W207"}},
       {"byte-order mark before a header's section",
        std::string("\xEF"
                    "\xBB"
@@ -310,12 +328,11 @@ const std::vector<FindingCase>& finding_cases() {
                    "[a]\n[story]\n[A]\nx\n",
                    21),
        2,
-       {R"(story.txt:1: warning: the file starts with a UTF-8 byte-order mark: an INI reader then reads the whole file as UTF-8; save it without the mark)",
-        R"(story.txt:3: error: section [A] is already used at line 1 (an INI reader ignores case): the reader finds only the first, so no entry of this one can be read; rename one of them)"}},
+       {"- W208", "3 E106"}},
       {"a blank at the start of the brackets only",
        std::string("[story]\n[ a]\n", 13),
        0,
-       {R"(story.txt:2: note: text after ']' or blanks inside the brackets: an INI reader may name this section otherwise than the line shows; keep only [name] on the line)"}},
+       {"2 N304"}},
       {"an entry that starts with a blank", std::string("[story]\n indented\n", 18), 0, {}},
       {"lone CR in a UTF-8 file",
        std::string("[story]\n\xE3"
@@ -324,15 +341,14 @@ const std::vector<FindingCase>& finding_cases() {
                    "\rb\n",
                    14),
        1,
-       {R"(story.txt: warning: the file is UTF-8: story2ini copies its bytes unchanged, and a game that reads Shift_JIS shows the text garbled; save it in the encoding the game reads)",
-        R"(story.txt:2:4: warning: entry [story] 0 holds a CR without a line feed: an INI reader ends the text there; remove it)"}},
+       {"- W207", "2:4 W205"}},
       {"zeros in half the odd places and one more byte",
        std::string("a\x00"
                    "b\x00"
                    "cdefg",
                    9),
        2,
-       {R"(story.txt: error: no line is exactly [story]: the whole file is copied as the header and the game gets no entry; put a line [story] before the story)"}},
+       {"- E101"}},
       {"UTF-16 big-endian without a mark",
        std::string("\x00"
                    "[\x00"
@@ -351,14 +367,14 @@ const std::vector<FindingCase>& finding_cases() {
                    "\n",
                    28),
        2,
-       {R"(story.txt: error: the file is UTF-16: story2ini copies its bytes unchanged and the game cannot read them; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads)"}},
+       {"- E102"}},
       {"a control byte in a section name",
        std::string("[story]\n[a\x01"
                    "]\nx\n[A\x01"
                    "]\n",
                    20),
        2,
-       {R"(story.txt:4: error: section [A\x01] is already used at line 2 (an INI reader ignores case): the reader finds only the first, so no entry of this one can be read; rename one of them)"}},
+       {"4 E106"}},
       {"a file that is only a UTF-8 mark",
        std::string("\xEF"
                    "\xBB"
@@ -366,13 +382,13 @@ const std::vector<FindingCase>& finding_cases() {
                    "",
                    3),
        2,
-       {R"(story.txt:1: warning: the file starts with a UTF-8 byte-order mark: an INI reader then reads the whole file as UTF-8; save it without the mark)", R"(story.txt: error: no line is exactly [story]: the whole file is copied as the header and the game gets no entry; put a line [story] before the story)"}},
+       {"- W208", "- E101"}},
       {"a first byte 0xFF without FE",
        std::string("\xFF"
                    "x\n[story]\nx\n",
                    13),
        1,
-       {R"(story.txt:1:1: warning: byte 0xFF is not Shift_JIS: an INI reader with code page 932 reads another character in its place; check that the file is saved as Shift_JIS)"}},
+       {"1:1 W206"}},
       {"zeros in half the even and half the odd places",
        std::string("\x00"
                    "a\x00"
@@ -381,43 +397,128 @@ const std::vector<FindingCase>& finding_cases() {
                    "",
                    8),
        2,
-       {R"(story.txt: error: no line is exactly [story]: the whole file is copied as the header and the game gets no entry; put a line [story] before the story)"}},
+       {"- E101"}},
       {"a lead byte before a blank",
        std::string("[story]\n\x81"
                    " x\n",
                    12),
        1,
-       {R"(story.txt:2:1: warning: byte 0x81 is not Shift_JIS: an INI reader with code page 932 reads another character in its place; check that the file is saved as Shift_JIS)"}},
+       {"2:1 W206"}},
       {"a duplicate within the header part",
        std::string("[a]\n[A]\n[story]\nx\n", 18),
        2,
-       {R"(story.txt:2: error: section [A] is already used at line 1 (an INI reader ignores case): the reader finds only the first, so no entry of this one can be read; rename one of them)"}},
+       {"2 E106"}},
       {"two invalid bytes on one line",
        std::string("[story]\n\x80"
                    "\x80"
                    "\n",
                    11),
        1,
-       {R"(story.txt:2:1: warning: byte 0x80 is not Shift_JIS: an INI reader with code page 932 reads another character in its place; check that the file is saved as Shift_JIS)"}},
+       {"2:1 W206"}},
       {"a long line that starts a section after two entries",
        story("[story]\n", 'a', 1998, "[x]\n"),
        2,
-       {R"(story.txt:2:1999: error: this line is cut every 999 bytes and its piece 3 starts with '[': it becomes a section header, and the entries after it count from 0 again instead of going on from [story]; keep the line under 999 bytes)"}},
+       {"2:1999 E103"}},
       {"a long line after a cut that started a section",
        story("[story]\n", 'a', 999, "[x]\n" + std::string(1500, 'm') + "\n"),
        2,
-       {R"(story.txt:2:1000: error: this line is cut every 999 bytes and its piece 2 starts with '[': it becomes a section header, and the entries after it count from 0 again instead of going on from [story]; keep the line under 999 bytes)",
-        R"(story.txt:3: warning: line of 1500 bytes is cut every 999 bytes into 2 entries, [x] 0 to 1: every later entry of [x] moves up by 1; split it into lines under 999 bytes)"}},
-      {"a last line of 999 bytes without a line end", story("[story]\n", 'n', 999, ""), 0, {}},
+       {"2:1000 E103", "3 W203"}},
+      {"a last line of 999 bytes without a line end",
+       story("[story]\n", 'n', 999, ""),
+       0,
+       {}},
       {"a second byte 0xFF",
        std::string("a\xFF\n[story]\nx\n", 12),
        1,
-       {R"(story.txt:1:2: warning: byte 0xFF is not Shift_JIS: an INI reader with code page 932 reads another character in its place; check that the file is saved as Shift_JIS)"}},
+       {"1:2 W206"}},
       {"invalid bytes in two pieces of one line",
        story("[story]\n\x80", 'a', 998, "\x80\n"),
        1,
-       {R"(story.txt:2:1: warning: byte 0x80 is not Shift_JIS: an INI reader with code page 932 reads another character in its place; check that the file is saved as Shift_JIS)",
-        R"(story.txt:2: warning: line of 1000 bytes is cut every 999 bytes into 2 entries, [story] 0 to 1: every later entry of [story] moves up by 1; split it into lines under 999 bytes)"}},
+       {"2:1 W206", "2 W203"}},
+      // What an INI reader's own rules make of a story: each of these once read back
+      // otherwise than written with no finding.
+      {"blanks inside brackets make a duplicate", lit("[story]\n[ a ]\nx\n[a]\ny\n"), 2, {"2 N304", "4 E106"}},
+      {"a tab, a vertical tab and a form feed are blanks to the reader",
+       lit("[story]\n[\ta\x0b]\nx\n[\x0c"
+           "A]\ny\n"),
+       2,
+       {"2 N304", "4 N304", "4 E106"}},
+      {"a full-width space is no blank to the reader",
+       lit("[story]\n[\x81@a]\nx\n[a]\ny\n"),
+       0,
+       {}},
+      {"blanks inside brackets in the header part",
+       lit("[ a ]\n[story]\n[A]\nx\n"),
+       2,
+       {"3 E106"}},
+      {"the two codes of one character name one section",
+       lit("[story]\n[\x87\x90]\nx\n[\x81\xE0]\ny\n"),
+       2,
+       {"2:2 N306", "4 E106"}},
+      {"full-width letters keep their case for the reader",
+       lit("[story]\n[\x82\x60]\nx\n[\x82\x81]\ny\n"),
+       0,
+       {}},
+      {"a name is cut at a zero byte",
+       lit("[story]\n[a\0b]\nx\n[a]\ny\n"),
+       2,
+       {"4 E106"}},
+      {"a pair that is no character",
+       lit("[story]\na\x85@b\n"),
+       1,
+       {"2:2 W206"}},
+      {"a character the code page has twice, in each of its blocks",
+       lit("[story]\n\x87\x90\n\xED@\n\xFAT\n\xFA@\n"),
+       0,
+       {"2:1 N306", "3:1 N306", "4:1 N306"}},
+      {"the preferred code of a character is no finding",
+       lit("[story]\n\x81\xE0\xFA\x5C\x87\x54\n"),
+       0,
+       {}},
+      {"a lead byte takes a CR as its second half",
+       lit("[story]\na\x81\r[x]\nb\n"),
+       1,
+       {"2:2 W206"}},
+      {"a byte-order mark on a Shift_JIS file",
+       lit("\xEF\xBB\xBFk=v\n[story]\n\x82\xA0\n"),
+       2,
+       {"- E110"}},
+      {"a header of exactly 999 bytes with no closing bracket",
+       story("[story]\n[", 'o', 998, "\nx\n"),
+       2,
+       {"2 E105"}},
+      {"a header of exactly 999 bytes that is used before",
+       story("[story]\n[", 'h', 997, "]\nx\n[" + std::string(997, 'H') + "]\ny\n"),
+       2,
+       {"4 E106"}},
+      {"a header-part section of 1000 bytes and more",
+       story("[", 'h', 1500, "]\n[story]\n[" + std::string(1500, 'H') + "]\ny\n"),
+       2,
+       {"3 E104"}},
+      {"a lone CR makes the key of a later entry",
+       lit("[story]\n[c]\nfirst\r1 = injected\nb\n"),
+       2,
+       {"3:6 E109"}},
+      {"a lone CR makes the key of an earlier entry",
+       lit("[story]\nzero\nfirst\r0 = x\n"),
+       1,
+       {"3:6 W205"}},
+      {"a lone CR opens a section",
+       lit("[story]\n[c]\nfirst\r[x] \nb\n[d]\nc\n"),
+       2,
+       {"3:6 E108"}},
+      {"a lone CR in a section header before its bracket",
+       lit("[story]\n[c\rd]\nx\n"),
+       2,
+       {"2:3 E105"}},
+      {"a lone CR in a section header makes a key",
+       lit("[story]\n[c]\r0=x\na\n"),
+       2,
+       {"2:4 E109"}},
+      {"a lone CR in the header part opens the story's section early",
+       lit("k=v\r[story]\n[story]\na\n"),
+       2,
+       {"1:4 W209", "2 E106"}},
   };
   return cases;
 }
@@ -429,34 +530,325 @@ TEST(Check, ReportsExactlyTheFindingsOfEachStory) {
     io.files["story.txt"] = c.story_txt;
     const auto before = io.files;
     const testing::CheckRun r = run_check(io);
-    std::vector<std::string> lines = lines_of(r.report);
+    const std::vector<std::string> lines = lines_of(r.report);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back().rfind("story.txt: ", 0), 0u) << "the summary comes last";
-    lines.pop_back();
-    EXPECT_EQ(lines, c.findings);
+    EXPECT_EQ(places_and_codes(r.report), c.findings);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(io.files, before) << "the checker writes no file";
     EXPECT_TRUE(io.all_closed());
   }
 }
 
-TEST(Check, SummaryCountsSectionsEntriesAndFindings) {
-  FakeIo io;
-  io.files["story.txt"] = "[h]\n[story]\na\n[c1]\nb\n\nc\n[c2]\n[Story]\n \n";
-  EXPECT_EQ(lines_of(run_check(io).report).back(),
-            "story.txt: 4 sections, 4 entries; 1 error, 0 warnings, 1 note");
+// Every finding's words, in both languages, whole: one row per code and language, with a small
+// story that gives it.
+struct MessageCase {
+  const char* code;
+  check::Language language;
+  std::string story_txt;
+  const char* line;
+};
+
+const std::vector<MessageCase>& message_cases() {
+  static const std::vector<MessageCase> cases = {
+      {"E101", check::Language::english, lit("[Story]\nText\n"),
+       R"(story.txt: error: no line is exactly [story], so story2ini copies the whole file as it is and the game gets no entry; put a line [story] before the story [E101])"},
+      {"E101", check::Language::japanese, lit("[Story]\nText\n"),
+       R"(story.txt: error: [story] だけの行がないため、story2ini はファイル全体をそのまま書き写し、ゲームにはエントリが 1 つも渡りません。物語の前に [story] だけの行を入れてください。 [E101])"},
+      {"E102", check::Language::english, lit("\xFF\xFE[\x00s\x00"),
+       R"(story.txt: error: the file is saved as UTF-16: story2ini copies its bytes as they are and the game cannot read them; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E102])"},
+      {"E102", check::Language::japanese, lit("\xFF\xFE[\x00s\x00"),
+       R"(story.txt: error: ファイルが UTF-16 で保存されています。story2ini はバイトをそのまま書き写すため、ゲームは読めません。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E102])"},
+      {"E103", check::Language::english, lit("[story]\n") + std::string(999, 'a') + lit("[x]\n"),
+       R"(story.txt:2:1000: error: this line is cut every 999 bytes (about 499 full-width characters), and its piece 2 starts with '[': from there it is a section header, and the entries after it count from 0 again instead of going on in [story]; split the line where you want it [E103])"},
+      {"E103", check::Language::japanese, lit("[story]\n") + std::string(999, 'a') + lit("[x]\n"),
+       R"(story.txt:2:1000: error: この行は 999 バイト（全角で約 499 文字）ごとに切られ、2 番目の部分が [ で始まるため、そこからはセクション見出しになります。後のエントリは [story] の続きではなく 0 から数え直されます。好きな位置で行を分けてください。 [E103])"},
+      {"E104", check::Language::english, lit("[story]\n[") + std::string(1000, 't') + lit("]\nnext\n"),
+       R"(story.txt:2: error: section header [ttttttttttttttttttttttttttttttttttttttt… is 1000 bytes or longer: story2ini writes its first 999 bytes without a line break, the next line is glued onto it, and the game finds neither the section nor that line; shorten it [E104])"},
+      {"E104", check::Language::japanese, lit("[story]\n[") + std::string(1000, 't') + lit("]\nnext\n"),
+       R"(story.txt:2: error: セクション見出し [ttttttttttttttttttttttttttttttttttttttt… が 1000 バイト以上あるため、story2ini は先頭の 999 バイトを改行なしで書き、次の行がつながります。ゲームにはこのセクションもその行も見えません。見出しを短くしてください。 [E104])"},
+      {"E105", check::Language::english, lit("[story]\n[c1]\nx\n[open\ny\n"),
+       R"(story.txt:4: error: section header [open has no closing ']' that the game sees: its entries go into [c1], where the entries with the same numbers come first and win; close it with ']' [E105])"},
+      {"E105", check::Language::japanese, lit("[story]\n[c1]\nx\n[open\ny\n"),
+       R"(story.txt:4: error: セクション見出し [open には、ゲームから見える閉じかっこ「]」がありません。このセクションのエントリは [c1] に入り、そこにある同じ番号のエントリが優先されます。「]」で閉じてください。 [E105])"},
+      {"E106", check::Language::english, lit("[story]\n[a]\nx\n[A]\ny\n"),
+       R"(story.txt:4: error: section [A] has the same name as the one at line 2 (the game tells neither capital from small letters nor blanks around the name apart): it finds only that one, so no entry here can be read; rename one of them [E106])"},
+      {"E106", check::Language::japanese, lit("[story]\n[a]\nx\n[A]\ny\n"),
+       R"(story.txt:4: error: セクション [A] は 2 行目のセクションと同じ名前です（ゲームは大文字と小文字も、名前の前後の空白も区別しません）。ゲームは最初のものしか見つけられず、こちらのエントリはどれも読めません。どちらかの名前を変えてください。 [E106])"},
+      {"E107", check::Language::english, lit("[story]\nab\x82\n"),
+       R"(story.txt:2:3: error: entry [story] 0 ends in the first half of a two-byte character: the game shows garbage at its end; complete or remove that character [E107])"},
+      {"E107", check::Language::japanese, lit("[story]\nab\x82\n"),
+       R"(story.txt:2:3: error: エントリ [story] の 0 は 2 バイト文字の前半で終わっているため、ゲームでは末尾が文字化けします。その文字を直すか消してください。 [E107])"},
+      {"E108", check::Language::english, lit("[story]\n[c]\nfirst\r[x]\nb\n"),
+       R"(story.txt:3:6: error: a CR without a line feed (invisible in most editors) ends the line for the game, and what follows is the section header [x]: the entries after it in [c] go into that section, where the game does not look for them; remove the CR [E108])"},
+      {"E108", check::Language::japanese, lit("[story]\n[c]\nfirst\r[x]\nb\n"),
+       R"(story.txt:3:6: error: 改行を伴わない CR（多くのエディターでは見えません）でゲームにとっての行が終わり、続く部分がセクション見出し [x] になります。[c] のこれより後のエントリはそのセクションに入り、ゲームからは読めません。CR を取り除いてください。 [E108])"},
+      {"E109", check::Language::english, lit("[story]\n[c]\nfirst\r1 = injected\nb\n"),
+       R"(story.txt:3:6: error: a CR without a line feed (invisible in most editors) ends the line for the game, and what follows is read as entry 1: entry [c] 1 shows that text instead of its own; remove the CR [E109])"},
+      {"E109", check::Language::japanese, lit("[story]\n[c]\nfirst\r1 = injected\nb\n"),
+       R"(story.txt:3:6: error: 改行を伴わない CR（多くのエディターでは見えません）でゲームにとっての行が終わり、続く部分がエントリ 1 として読まれます。エントリ [c] の 1 には本来の本文ではなくその文が出ます。CR を取り除いてください。 [E109])"},
+      {"E110", check::Language::english, lit("\xEF\xBB\xBFk=v\n[story]\n\x82\xA0\n"),
+       R"(story.txt: error: the file starts with a UTF-8 byte-order mark but is not UTF-8 throughout: the game reads the whole file as UTF-8 and shows '?' for every Shift_JIS character; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E110])"},
+      {"E110", check::Language::japanese, lit("\xEF\xBB\xBFk=v\n[story]\n\x82\xA0\n"),
+       R"(story.txt: error: ファイルは UTF-8 の BOM で始まっていますが、全体は UTF-8 ではありません。ゲームはファイル全体を UTF-8 として読むため、Shift_JIS の文字はすべて「?」になります。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E110])"},
+      {"E111", check::Language::english, lit("[story]\n") + std::string(998, 'a') + lit("\x82\xA0") + std::string(200, 'b') + lit("\n"),
+       R"(story.txt:2: error: this line of 1200 bytes is cut every 999 bytes (about 499 full-width characters) into 2 entries, [story] 0 to 1; where a cut splits a character, the game shows garbage at the end of one entry and the start of the next; every later entry of [story] moves up by 1; split the line where you want it [E111])"},
+      {"E111", check::Language::japanese, lit("[story]\n") + std::string(998, 'a') + lit("\x82\xA0") + std::string(200, 'b') + lit("\n"),
+       R"(story.txt:2: error: この 1200 バイトの行は 999 バイト（全角で約 499 文字）ごとに切られ、エントリ [story] の 0～1（2 個）になります。切れ目で文字が分かれるため、ゲームでは前のエントリの末尾と次のエントリの先頭が文字化けします。[story] のこれより後のエントリ番号は 1 ずつずれます。好きな位置で行を分けてください。 [E111])"},
+      {"E112", check::Language::english, lit("[story]\nab\x1A""cd\nef\n"),
+       R"(story.txt:2:3: error: a Ctrl-Z (invisible in most editors) ends the story here: the text after it (2 lines) never reaches story.ini; remove the Ctrl-Z [E112])"},
+      {"E112", check::Language::japanese, lit("[story]\nab\x1A""cd\nef\n"),
+       R"(story.txt:2:3: error: ここにある Ctrl-Z（多くのエディターでは見えません）で台本が終わり、その後の 2 行は story.ini に入りません。Ctrl-Z を取り除いてください。 [E112])"},
+      {"W201", check::Language::english, lit("[Story] \n[story]\nx\n"),
+       R"(story.txt:1: warning: this line is not exactly [story] (capital letters, a blank after it), so the story does not start here; write [story] alone on the line [W201])"},
+      {"W201", check::Language::japanese, lit("[Story] \n[story]\nx\n"),
+       R"(story.txt:1: warning: この行は [story] と完全には一致しません（大文字が使われている、後ろに空白がある）。ここからは物語が始まりません。[story] だけを書いてください。 [W201])"},
+      {"W202", check::Language::english, std::string(999, 'a') + lit("[story]\nx\n"),
+       R"(story.txt:1: warning: [story] here ends a header line of 999 bytes or more: the story starts, but in story.ini the marker is glued onto the bytes before it and the game sees no [story] section; shorten that line [W202])"},
+      {"W202", check::Language::japanese, std::string(999, 'a') + lit("[story]\nx\n"),
+       R"(story.txt:1: warning: この [story] は 999 バイト以上あるヘッダー行の末尾にあります。物語はここから始まりますが、story.ini では前のバイトとつながり、ゲームには [story] セクションが見えません。その行を短くしてください。 [W202])"},
+      {"W203", check::Language::english, lit("[story]\n[c]\nfirst\n") + std::string(2100, 'm') + lit("\nlast\n"),
+       R"(story.txt:4: warning: this line of 2100 bytes is cut every 999 bytes (about 499 full-width characters) into 3 entries, [c] 1 to 3; every later entry of [c] moves up by 2; split the line where you want it [W203])"},
+      {"W203", check::Language::japanese, lit("[story]\n[c]\nfirst\n") + std::string(2100, 'm') + lit("\nlast\n"),
+       R"(story.txt:4: warning: この 2100 バイトの行は 999 バイト（全角で約 499 文字）ごとに切られ、エントリ [c] の 1～3（3 個）になります。[c] のこれより後のエントリ番号は 2 ずつずれます。好きな位置で行を分けてください。 [W203])"},
+      {"W204", check::Language::english, lit("[story]\na\x00""b\n"),
+       R"(story.txt:2:2: warning: entry [story] 0 holds a zero byte (invisible in most editors): the game's text ends there; remove it [W204])"},
+      {"W204", check::Language::japanese, lit("[story]\na\x00""b\n"),
+       R"(story.txt:2:2: warning: エントリ [story] の 0 に 0 のバイト（多くのエディターでは見えません）があり、ゲームの本文はそこで終わります。取り除いてください。 [W204])"},
+      {"W205", check::Language::english, lit("[story]\na\rb\n"),
+       R"(story.txt:2:2: warning: entry [story] 0 holds a CR without a line feed (invisible in most editors): the game's text ends there; remove it [W205])"},
+      {"W205", check::Language::japanese, lit("[story]\na\rb\n"),
+       R"(story.txt:2:2: warning: エントリ [story] の 0 に改行を伴わない CR（多くのエディターでは見えません）があり、ゲームの本文はそこで終わります。取り除いてください。 [W205])"},
+      {"W206", check::Language::english, lit("[story]\nx\x85\x40y\n"),
+       R"(story.txt:2:2: warning: bytes 0x85 0x40 are no Shift_JIS character: the game shows ・ in their place; check that the file is saved as Shift_JIS [W206])"},
+      {"W206", check::Language::japanese, lit("[story]\nx\x85\x40y\n"),
+       R"(story.txt:2:2: warning: バイト 0x85 0x40 は Shift_JIS の文字ではないため、ゲームでは「・」になります。ファイルが Shift_JIS で保存されているか確かめてください。 [W206])"},
+      {"W207", check::Language::english, lit("[story]\n\xE3\x81\x82\n"),
+       R"(story.txt: warning: the file is saved as UTF-8: story2ini copies its bytes as they are, and a game that reads Shift_JIS shows the text garbled; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [W207])"},
+      {"W207", check::Language::japanese, lit("[story]\n\xE3\x81\x82\n"),
+       R"(story.txt: warning: ファイルが UTF-8 で保存されています。story2ini はバイトをそのまま書き写すため、Shift_JIS を読むゲームでは文字化けします。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [W207])"},
+      {"W208", check::Language::english, lit("\xEF\xBB\xBF[story]\n[story]\n\xE3\x81\x82\n"),
+       R"(story.txt: warning: the file starts with a UTF-8 byte-order mark: the game reads the whole file as UTF-8, and a game that reads Shift_JIS gets other bytes than were written; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [W208])"},
+      {"W208", check::Language::japanese, lit("\xEF\xBB\xBF[story]\n[story]\n\xE3\x81\x82\n"),
+       R"(story.txt: warning: ファイルが UTF-8 の BOM で始まるため、ゲームはファイル全体を UTF-8 として読み、Shift_JIS を読むゲームには書いたものと違うバイトが渡ります。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [W208])"},
+      {"W209", check::Language::english, lit("k=v\rw\n[story]\nx\n"),
+       R"(story.txt:1:4: warning: a CR without a line feed (invisible in most editors) ends this line for the game, which reads the rest as a line of its own; remove the CR [W209])"},
+      {"W209", check::Language::japanese, lit("k=v\rw\n[story]\nx\n"),
+       R"(story.txt:1:4: warning: 改行を伴わない CR（多くのエディターでは見えません）で、ゲームはこの行をそこで終え、残りを別の行として読みます。CR を取り除いてください。 [W209])"},
+      {"W210", check::Language::english, lit("[story]\n\x81\x6D\x8F\xCD\x81\x6E\nx\n"),
+       R"(story.txt:2: warning: full-width brackets make no section header: this line is entry [story] 0, and the lines after it stay in [story]; use [ and ] for a section [W210])"},
+      {"W210", check::Language::japanese, lit("[story]\n\x81\x6D\x8F\xCD\x81\x6E\nx\n"),
+       R"(story.txt:2: warning: 全角のかっこはセクション見出しになりません。この行はエントリ [story] の 0 になり、後の行も [story] に入ります。セクションには半角の [ と ] を使ってください。 [W210])"},
+      {"W211", check::Language::english, lit("[story]\n [x]\n"),
+       R"(story.txt:2: warning: a blank before [ makes this line entry [story] 0, not a section header, and the lines after it stay in [story]; remove the blank for a section [W211])"},
+      {"W211", check::Language::japanese, lit("[story]\n [x]\n"),
+       R"(story.txt:2: warning: [ の前に空白があるため、この行はセクション見出しではなくエントリ [story] の 0 になり、後の行も [story] に入ります。セクションにするなら空白を消してください。 [W211])"},
+      {"W212", check::Language::english, lit("[story]\n[SE]\x83\x68\x83\x41\nx\n"),
+       R"(story.txt:2: warning: this line is the section header [SE], and "\x83h\x83A" after its ']' is no entry; the entries after it count from 0 in [SE]; put that text on a line of its own [W212])"},
+      {"W212", check::Language::japanese, lit("[story]\n[SE]\x83\x68\x83\x41\nx\n"),
+       R"(story.txt:2: warning: この行はセクション見出し [SE] になり、「\x83h\x83A」はエントリになりません。以降は [SE] の 0 から数えます。その文は別の行に書いてください。 [W212])"},
+      {"W213", check::Language::english, lit("[config\nk=v\n[story]\nx\n"),
+       R"(story.txt:1: warning: this line starts with '[' but has no closing ']' that the game sees: the lines after it belong to the section before it; close it with ']' [W213])"},
+      {"W213", check::Language::japanese, lit("[config\nk=v\n[story]\nx\n"),
+       R"(story.txt:1: warning: この行は [ で始まりますが、ゲームから見える閉じかっこ「]」がないため、後の行は前のセクションに入ります。「]」で閉じてください。 [W213])"},
+      {"N301", check::Language::english, lit("[story]\n") + std::string(999, 'n') + lit("\nnext\n"),
+       R"(story.txt:2: note: this line of exactly 999 bytes is entry [story] 0, and story.ini gets an extra blank line after it [N301])"},
+      {"N301", check::Language::japanese, lit("[story]\n") + std::string(999, 'n') + lit("\nnext\n"),
+       R"(story.txt:2: note: ちょうど 999 バイトのこの行はエントリ [story] の 0 になり、story.ini ではその後に空行が 1 行入ります。 [N301])"},
+      {"N302", check::Language::english, lit("[story]\n\x81\x6D\x92\x8D\x81\x6E\x82\xA0\n"),
+       R"(story.txt:2: note: a line that starts with a full-width bracket is an entry: entry [story] 0 [N302])"},
+      {"N302", check::Language::japanese, lit("[story]\n\x81\x6D\x92\x8D\x81\x6E\x82\xA0\n"),
+       R"(story.txt:2: note: 全角のかっこで始まる行はエントリです。この行はエントリ [story] の 0 です。 [N302])"},
+      {"N303", check::Language::english, lit("[story]\n \x81\x40\n"),
+       R"(story.txt:2: note: a line of blanks only is entry [story] 0, not a blank line; empty it if a blank line was meant [N303])"},
+      {"N303", check::Language::japanese, lit("[story]\n \x81\x40\n"),
+       R"(story.txt:2: note: 空白だけの行は空行ではなく、エントリ [story] の 0 になります。空行のつもりなら空白を消してください。 [N303])"},
+      {"N304", check::Language::english, lit("[story]\n[ c ]\nx\n"),
+       R"(story.txt:2: note: the blanks inside the brackets are no part of the name: the game finds this section as [c] [N304])"},
+      {"N304", check::Language::japanese, lit("[story]\n[ c ]\nx\n"),
+       R"(story.txt:2: note: かっこの内側の空白は名前に含まれません。ゲームはこのセクションを [c] として探します。 [N304])"},
+      {"N305", check::Language::english, lit("[story]\n[]\nx\n"),
+       R"(story.txt:2: note: empty section name: the game cannot ask for this section by name; give it a name [N305])"},
+      {"N305", check::Language::japanese, lit("[story]\n[]\nx\n"),
+       R"(story.txt:2: note: セクション名が空のため、ゲームは名前でこのセクションを探せません。名前を付けてください。 [N305])"},
+      {"N306", check::Language::english, lit("[story]\n\x87\x90\n"),
+       R"(story.txt:2:1: note: bytes 0x87 0x90 are a character that Shift_JIS has twice: the game gets it back as 0x81 0xE0, the same character in its other code [N306])"},
+      {"N306", check::Language::japanese, lit("[story]\n\x87\x90\n"),
+       R"(story.txt:2:1: note: バイト 0x87 0x90 は Shift_JIS に 2 つのコードがある文字です。ゲームには同じ文字が別のコード 0x81 0xE0 で渡ります。 [N306])"},
+  };
+  return cases;
 }
 
-TEST(Check, SpeaksJapaneseToAJapaneseUser) {
-  FakeIo io;
-  io.files["story.txt"] = "[story]\n[a]\nx\n[A]\n";
-  const testing::CheckRun r = run_check(io, {}, check::Language::japanese);
-  EXPECT_EQ(r.report,
-            "story.txt:4: エラー: セクション [A] は 2 行目ですでに使われています（INI リーダーは"
-            "大文字と小文字を区別しません）。INI リーダーは最初のものしか見つけられず、こちらの"
-            "エントリはどれも読めません。どちらかの名前を変えてください。\n"
-            "story.txt: セクション 3、エントリ 1。エラー 1、警告 0、備考 0\n");
-  EXPECT_EQ(r.status, check::kErrors);
+TEST(Check, SaysEachFindingInWordsInBothLanguages) {
+  for (const MessageCase& c : message_cases()) {
+    SCOPED_TRACE(std::string(c.code) + (c.language == check::Language::japanese ? " ja" : " en"));
+    FakeIo io;
+    io.files["story.txt"] = c.story_txt;
+    const std::string tag = std::string(" [") + c.code + "]";
+    std::vector<std::string> found;
+    for (const std::string& l : lines_of(run_check(io, {}, c.language).report)) {
+      if (l.size() > tag.size() && l.compare(l.size() - tag.size(), tag.size(), tag) == 0) {
+        found.push_back(l);
+      }
+    }
+    EXPECT_EQ(found, std::vector<std::string>{c.line});
+  }
+  // Every code is in the table, in both languages, and no two kinds share a code.
+  std::vector<std::string> codes;
+  for (int k = 0; k < check::kKindCount; ++k) {
+    const std::string code = check::code_of(static_cast<check::Kind>(k));
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), code), 0) << code;
+    codes.push_back(code);
+    for (const auto language : {check::Language::english, check::Language::japanese}) {
+      EXPECT_EQ(std::count_if(message_cases().begin(), message_cases().end(),
+                              [&](const MessageCase& c) {
+                                return c.code == code && c.language == language;
+                              }),
+                1)
+          << code;
+    }
+  }
+}
+
+// Every other line the checker writes, in both languages, whole: the summary, the line for a
+// story it cannot open or read, the command line's complaints, --list and its marks, and the
+// Windows compilers' form.
+TEST(Check, SaysEverythingElseInBothLanguages) {
+  struct Row {
+    const char* name;
+    check::Language language;
+    std::vector<std::string> args;
+    std::string story_txt;  // none: there is no story.txt
+    check::OpenProblem problem;
+    int status;
+    std::string report;
+  };
+  const auto en = check::Language::english;
+  const auto ja = check::Language::japanese;
+  const auto missing = check::OpenProblem::missing;
+  const std::string counted = "[h]\n[story]\na\n[c1]\nb\n\nc\n[c2]\n[Story]\n \n";
+  const std::string clean = "[story]\na\n[c]\nb\n";
+  const Row rows[] = {
+      {"summary", en, {}, counted, missing, 2,
+       "story.txt:9: error: section [Story] has the same name as the one at line 2 (the game tells "
+       "neither capital from small letters nor blanks around the name apart): it finds only that "
+       "one, so no entry here can be read; rename one of them [E106]\n"
+       "story.txt:10: note: a line of blanks only is entry [Story] 0, not a blank line; empty it "
+       "if a blank line was meant [N303]\n"
+       "story.txt: 4 sections, 4 entries; 1 error, 0 warnings, 1 note\n"},
+      {"summary", ja, {}, counted, missing, 2,
+       "story.txt:9: error: セクション [Story] は 2 行目のセクションと同じ名前です（ゲームは大文字と"
+       "小文字も、名前の前後の空白も区別しません）。ゲームは最初のものしか見つけられず、こちらの"
+       "エントリはどれも読めません。どちらかの名前を変えてください。 [E106]\n"
+       "story.txt:10: note: 空白だけの行は空行ではなく、エントリ [Story] の 0 になります。空行の"
+       "つもりなら空白を消してください。 [N303]\n"
+       "story.txt: セクション 4 個、エントリ 4 個。エラー 1 件、警告 0 件、備考 1 件\n"},
+      {"nothing found", en, {}, clean, missing, 0,
+       "story.txt: 2 sections, 2 entries; no problems found\n"},
+      {"nothing found", ja, {}, clean, missing, 0,
+       "story.txt: セクション 2 個、エントリ 2 個。問題は見つかりませんでした。\n"},
+      {"one of each", en, {}, "[story]\nx\n", missing, 0,
+       "story.txt: 1 section, 1 entry; no problems found\n"},
+      {"missing", en, {}, {}, missing, 2,
+       "story.txt: error: cannot open it: no such file [E001]\n"},
+      {"missing", ja, {}, {}, missing, 2, "story.txt: error: 開けません（ファイルがありません） [E001]\n"},
+      {"a folder", en, {}, {}, check::OpenProblem::directory, 2,
+       "story.txt: error: cannot open it: it is a folder [E001]\n"},
+      {"a folder", ja, {}, {}, check::OpenProblem::directory, 2,
+       "story.txt: error: 開けません（フォルダーです） [E001]\n"},
+      {"not allowed", en, {}, {}, check::OpenProblem::denied, 2,
+       "story.txt: error: cannot open it: not allowed to read it [E001]\n"},
+      {"not allowed", ja, {}, {}, check::OpenProblem::denied, 2,
+       "story.txt: error: 開けません（読む権限がありません） [E001]\n"},
+      {"other", en, {}, {}, check::OpenProblem::other, 2, "story.txt: error: cannot open it [E001]\n"},
+      {"other", ja, {}, {}, check::OpenProblem::other, 2, "story.txt: error: 開けません [E001]\n"},
+      {"unknown option", en, {"-x"}, clean, missing, 2,
+       "story2ini-check: unknown option: -x\nstory2ini-check --help shows how to use it.\n"},
+      {"unknown option", ja, {"-x"}, clean, missing, 2,
+       "story2ini-check: 不明なオプションです: -x\n使い方は story2ini-check --help で表示されます。\n"},
+      {"two files", en, {"a.txt", "b.txt"}, clean, missing, 2,
+       "story2ini-check: give one file at most.\n"},
+      {"two files", ja, {"a.txt", "b.txt"}, clean, missing, 2,
+       "story2ini-check: ファイルは 1 つだけ指定してください。\n"},
+      {"list", en, {"--list"}, "[story]\n[c]\na\r[x]\nb\n", missing, 2,
+       "story.txt:3: [c] 0\nstory.txt:4: [c] 1 (not read back as written: see line 3)\n"},
+      {"list", ja, {"--list"}, "[story]\n[c]\na\r[x]\nb\n", missing, 2,
+       "story.txt:3: [c] 0\nstory.txt:4: [c] 1（書いたとおりには読めません: 3 行目を参照）\n"},
+      {"list in the Windows form", en, {"--list", "--format=msvc"}, clean, missing, 0,
+       "story.txt(2): [story] 0\nstory.txt(4): [c] 0\n"},
+      {"Windows form", en, {"--format=msvc"}, "[story]\n\x82\xA0\x82\xA0\x85\x40\n", missing, 1,
+       "story.txt(2,3): warning W206: bytes 0x85 0x40 are no Shift_JIS character: the game shows "
+       "・ in their place; check that the file is saved as Shift_JIS\n"
+       "story.txt: 1 section, 1 entry; 0 errors, 1 warning, 0 notes\n"},
+      {"Windows form, a note and the file as a whole", ja, {"--format=msvc"},
+       "[Story]\n \n", missing, 2,
+       "story.txt(1): warning W201: この行は [story] と完全には一致しません（大文字が使われている）。"
+       "ここからは物語が始まりません。[story] だけを書いてください。\n"
+       "story.txt: error E101: [story] だけの行がないため、story2ini はファイル全体をそのまま書き"
+       "写し、ゲームにはエントリが 1 つも渡りません。物語の前に [story] だけの行を入れてください。\n"
+       "story.txt: セクション 0 個、エントリ 0 個。エラー 1 件、警告 1 件、備考 0 件\n"},
+      {"Windows form, a note", en, {"--format=msvc"}, "[story]\n[]\n", missing, 0,
+       "story.txt(2): info N305: empty section name: the game cannot ask for this section by name; "
+       "give it a name\n"
+       "story.txt: 2 sections, 0 entries; 0 errors, 0 warnings, 1 note\n"},
+      {"Windows form, a file it cannot open", ja, {"--format=msvc"}, {}, missing, 2,
+       "story.txt: error E001: 開けません（ファイルがありません）\n"},
+      {"help", en, {"--help"}, {}, missing, 0,
+       "Usage: story2ini-check [--list] [--all] [--format=gnu|msvc] [FILE]\n"
+       "Reads FILE (story.txt in the current folder when none is given) as story2ini reads\n"
+       "story.txt, and tells line by line what story2ini and a game that reads story.ini\n"
+       "will make of it. Writes no file.\n"
+       "\n"
+       "  --list     list every entry line as FILE:LINE: [section] NUMBER\n"
+       "  --all      show every finding, not 20 of each kind that repeats\n"
+       "  --format=gnu   FILE:LINE:COLUMN: (the column in bytes); the default but on Windows\n"
+       "  --format=msvc  FILE(LINE,COLUMN): (the column in characters); the default on Windows\n"
+       "  --help     show this help and exit\n"
+       "  --version  show the version and exit\n"
+       "\n"
+       "Exit status: 0 nothing found (notes aside), 1 warnings only, 2 errors, or FILE cannot\n"
+       "be read\n"},
+      {"help", ja, {"--help"}, {}, missing, 0,
+       "使い方: story2ini-check [--list] [--all] [--format=gnu|msvc] [ファイル]\n"
+       "ファイル（省略時はカレントフォルダーの story.txt）を story2ini と同じ方法で読み、\n"
+       "story2ini と、story.ini を読むゲームがそれをどう扱うかを行ごとに報告します。\n"
+       "ファイルは何も書きません。\n"
+       "\n"
+       "  --list     エントリ行をすべて「ファイル:行: [セクション] 番号」の形で表示する\n"
+       "  --all      同じ種類の指摘を 20 件で省略せず、すべて表示する\n"
+       "  --format=gnu   「ファイル:行:桁:」の形（桁はバイト）。Windows 以外での既定\n"
+       "  --format=msvc  「ファイル(行,桁):」の形（桁は文字）。Windows での既定\n"
+       "  --help     この説明を表示して終了する\n"
+       "  --version  バージョンを表示して終了する\n"
+       "\n"
+       "終了コード: 0 指摘なし（備考は除く）、1 警告のみ、2 エラーあり、またはファイルが"
+       "読めない\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.name) + (row.language == ja ? " ja" : " en"));
+    FakeIo io;
+    if (!row.story_txt.empty()) io.files["story.txt"] = row.story_txt;
+    const testing::CheckRun r = run_check(io, row.args, row.language, check::ReportForm::gnu,
+                                          row.problem);
+    EXPECT_EQ(r.report, row.report);
+    EXPECT_EQ(r.status, row.status);
+  }
+}
+
+// A read that fails part-way is told after what came before, in either language.
+TEST(Check, ReadFailureIsToldInBothLanguages) {
+  for (const auto language : {check::Language::english, check::Language::japanese}) {
+    FakeIo io;
+    io.files["story.txt"] = "[story]\n[x]\n[X]\nmore\n";
+    io.fail_read_at = 12;
+    const std::vector<std::string> lines = lines_of(run_check(io, {}, language).report);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], language == check::Language::japanese
+                            ? "story.txt: error: 読み込みが途中で失敗しました。上の結果はそれより"
+                              "前の行のものです。 [E002]"
+                            : "story.txt: error: reading failed part-way; what is above covers "
+                              "the lines before the failure [E002]");
+  }
 }
 
 // One odd byte on every line (a file in another encoding) is shown twenty times, then counted;
@@ -466,14 +858,22 @@ TEST(Check, RepeatedFindingsAreCountedNotListedForEver) {
     const char* line;
     const char* twentieth;
     const char* left_out;
+    const char* left_out_ja;
   };
   const Row rows[] = {
       {"\x80\n", "story.txt:21:1: warning: byte 0x80 ",
-       "story.txt: note: 3 more lines with bytes that are not Shift_JIS are not shown"},
+       "story.txt: 3 more lines with bytes that are no Shift_JIS character are not shown (--all "
+       "shows them)",
+       "story.txt: Shift_JIS でないバイトを含む行はほかに 3 件あります（表示を省略。--all ですべて"
+       "表示）。"},
       {"a\rb\n", "story.txt:21:2: warning: entry [story] 19 holds a CR",
-       "story.txt: note: 3 more entries with a lone CR are not shown"},
+       "story.txt: 3 more entries with a lone CR are not shown (--all shows them)",
+       "story.txt: 改行を伴わない CR を含むエントリはほかに 3 件あります（表示を省略。--all で"
+       "すべて表示）。"},
       {"a\0b\n", "story.txt:21:2: warning: entry [story] 19 holds a zero byte",
-       "story.txt: note: 3 more entries with a zero byte are not shown"},
+       "story.txt: 3 more entries with a zero byte are not shown (--all shows them)",
+       "story.txt: 0 のバイトを含むエントリはほかに 3 件あります（表示を省略。--all ですべて"
+       "表示）。"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.twentieth);
@@ -486,6 +886,15 @@ TEST(Check, RepeatedFindingsAreCountedNotListedForEver) {
     ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines[19].rfind(row.twentieth, 0), 0u) << lines[19];
     EXPECT_EQ(lines[20], row.left_out);
+    // The summary counts every finding, shown or not, and the line that counts them is none.
+    EXPECT_EQ(lines[21], "story.txt: 1 section, 23 entries; 0 errors, 23 warnings, 0 notes");
+    const std::vector<std::string> ja = lines_of(run_check(io, {}, check::Language::japanese).report);
+    ASSERT_EQ(ja.size(), 22u);
+    EXPECT_EQ(ja[20], row.left_out_ja);
+    const std::vector<std::string> all = lines_of(run_check(io, {"--all"}).report);
+    ASSERT_EQ(all.size(), 24u);
+    EXPECT_EQ(all[22].rfind("story.txt:24:", 0), 0u) << all[22];
+    EXPECT_EQ(all[23], lines[21]);
   }
   FakeIo io;
   std::string s = "[story]\n";
@@ -499,7 +908,8 @@ TEST(Check, FileNamedOnTheCommandLineIsReadAndNamedInTheReport) {
   io.files["story.txt"] = "no marker here\n";
   io.files["other.txt"] = "[story]\n[x\n";
   const testing::CheckRun r = run_check(io, {"other.txt"});
-  EXPECT_EQ(r.report.rfind("other.txt:2: error: section header [x has no closing", 0), 0u);
+  EXPECT_EQ(r.report.rfind("other.txt:2: error: section header [x has no closing", 0), 0u)
+      << r.report;
   const testing::CheckRun dashed = run_check(io, {"--", "other.txt"});
   EXPECT_EQ(dashed.report, r.report);
 }
@@ -511,12 +921,13 @@ TEST(Check, CommandLine) {
     std::string starts;
   };
   const Row rows[] = {
-      {{"--help"}, 0, "Usage: story2ini-check [--list] [FILE]\n"},
+      {{"--help"}, 0, "Usage: story2ini-check [--list] [--all] [--format=gnu|msvc] [FILE]\n"},
+      {{"--format=vs"}, 2, "story2ini-check: unknown option: --format=vs\n"},
       {{"--version"}, 0, "story2ini-check "},
       {{"-x"}, 2, "story2ini-check: unknown option: -x\n"},
       {{"a.txt", "b.txt"}, 2, "story2ini-check: give one file at most.\n"},
-      {{"missing.txt"}, 2, "missing.txt: error: cannot open it: no such file\n"},
-      {{}, 2, "story.txt: error: cannot open it: no such file\n"},
+      {{"missing.txt"}, 2, "missing.txt: error: cannot open it: no such file [E001]\n"},
+      {{}, 2, "story.txt: error: cannot open it: no such file [E001]\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args.empty() ? "(none)" : row.args[0]);
@@ -526,19 +937,6 @@ TEST(Check, CommandLine) {
     EXPECT_EQ(r.report.substr(0, row.starts.size()), row.starts);
     EXPECT_TRUE(io.files.empty());
   }
-}
-
-TEST(Check, ReadFailureIsAnErrorAfterWhatWasRead) {
-  FakeIo io;
-  io.files["story.txt"] = "[story]\n[x]\n[X]\nmore\n";
-  io.fail_read_at = 12;
-  const testing::CheckRun r = run_check(io);
-  const std::vector<std::string> lines = lines_of(r.report);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0],
-            "story.txt: error: reading failed part-way; what is above covers the lines before "
-            "the failure");
-  EXPECT_EQ(r.status, check::kErrors);
 }
 
 // What the raw survey of the whole file tells is not told when the survey could not read it
@@ -576,7 +974,7 @@ TEST(Check, SurveyReadsNoByteBeyondWhatWasRead) {
   s += "abcdefg";
   FakeIo io;
   io.files["story.txt"] = s;
-  EXPECT_EQ(run_check(io).report.rfind("story.txt: warning: the file is UTF-8", 0), 0u);
+  EXPECT_EQ(run_check(io).report.rfind("story.txt: warning: the file is saved as UTF-8", 0), 0u);
 }
 
 // --list names every record of story.ini: its line in story.txt, its section and its number.
@@ -628,7 +1026,10 @@ TEST(Check, ListNamesEveryRecordOfStoryIniAtItsPlace) {
       const std::string n = std::to_string(static_cast<std::int32_t>(number));
       const std::string record = testing::crlf(n + " = \"" + entry + "\"\n");
       ASSERT_LT(k, listed.size());
-      const std::string& l = listed[k++];
+      std::string l = listed[k++];
+      // A mark for an entry a reader cannot give back is held against a real reader elsewhere.
+      const std::size_t mark = l.find(" (not read back as written: see line ");
+      if (mark != std::string::npos) l.resize(mark);
       const std::string place = "story.txt:" + std::to_string(line) + ": ";
       EXPECT_EQ(l.substr(0, place.size()), place);
       EXPECT_EQ(l.substr(l.rfind(' ') + 1), n);

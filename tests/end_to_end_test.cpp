@@ -502,7 +502,9 @@ TEST(EndToEnd, CheckReadsAFifoOnce) {
   const Result r = run.run();
   EXPECT_TRUE(writer.finished()) << "the checker did not read story.txt";
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.standard_output.substr(0, 38), "story.txt:4: error: section [A] is alr");
+  const std::string first = foreign() ? "story.txt(4): error E106: section [A] has the same name"
+                                      : "story.txt:4: error: section [A] has the same name";
+  EXPECT_EQ(r.standard_output.substr(0, first.size()), first);
 }
 
 // A terminal as "story.txt": a Ctrl-Z typed in mid-line is passed on and the rest of that read
@@ -628,7 +630,8 @@ TEST(EndToEnd, OutputThatLinksToAnotherFileIsWritten) {
 }
 
 // story2ini-check as a writer runs it: the report on standard output, in the user's language,
-// its exit status, and no file written.
+// its exit status, and no file written. The Windows program reports in the Windows compilers'
+// form, the form its writers' editors jump from.
 TEST(EndToEnd, CheckReportsAndWritesNothing) {
   struct Row {
     const char* name;
@@ -636,40 +639,64 @@ TEST(EndToEnd, CheckReportsAndWritesNothing) {
     std::vector<std::string> args;
     std::vector<std::string> env;
     int status;
-    std::string report;
+    std::string report;          // in the GNU form
+    std::string windows_report;  // in the Windows form, where it differs
   };
   const Row rows[] = {
-      {"clean",
-       "[story]\r\nline\r\n",
-       {},
-       {},
-       0,
-       "story.txt: 1 section, 1 entry; 0 errors, 0 warnings, 0 notes\n"},
+      {"clean", "[story]\r\nline\r\n", {}, {}, 0,
+       "story.txt: 1 section, 1 entry; no problems found\n", ""},
       {"a warning",
+       "[story]\r\na\rb\r\n",
+       {},
+       {},
+       1,
+       "story.txt:2:2: warning: entry [story] 0 holds a CR without a line feed (invisible in most "
+       "editors): the game's text ends there; remove it [W205]\n"
+       "story.txt: 1 section, 1 entry; 0 errors, 1 warning, 0 notes\n",
+       "story.txt(2,2): warning W205: entry [story] 0 holds a CR without a line feed (invisible in "
+       "most editors): the game's text ends there; remove it\n"
+       "story.txt: 1 section, 1 entry; 0 errors, 1 warning, 0 notes\n"},
+      {"an error",
        "[story]\r\na\x1A"
        "b\r\n",
        {},
        {},
-       1,
-       "story.txt:2:2: warning: a Ctrl-Z (0x1A) ends the input here: the 3 bytes after it are "
-       "left out of story.ini; remove it\n"
-       "story.txt: 1 section, 1 entry; 0 errors, 1 warning, 0 notes\n"},
+       2,
+       "story.txt:2:2: error: a Ctrl-Z (invisible in most editors) ends the story here: the text "
+       "after it (1 line) never reaches story.ini; remove the Ctrl-Z [E112]\n"
+       "story.txt: 1 section, 1 entry; 1 error, 0 warnings, 0 notes\n",
+       "story.txt(2,2): error E112: a Ctrl-Z (invisible in most editors) ends the story here: the "
+       "text after it (1 line) never reaches story.ini; remove the Ctrl-Z\n"
+       "story.txt: 1 section, 1 entry; 1 error, 0 warnings, 0 notes\n"},
+      {"either form anywhere",
+       "[story]\r\n[]\r\n",
+       {"--format=msvc"},
+       {},
+       0,
+       "story.txt(2): info N305: empty section name: the game cannot ask for this section by "
+       "name; give it a name\n"
+       "story.txt: 2 sections, 0 entries; 0 errors, 0 warnings, 1 note\n",
+       ""},
       {"Japanese",
        "[story]\r\n[a]\r\n[A]\r\n",
        {},
        {"LC_ALL=", "LC_MESSAGES=", "LANG=ja_JP.UTF-8"},
        2,
-       "story.txt:3: エラー: セクション [A] は 2 行目ですでに使われています（INI リーダーは大文字"
-       "と小文字を区別しません）。INI リーダーは最初のものしか見つけられず、こちらのエントリは"
-       "どれも読めません。どちらかの名前を変えてください。\n"
-       "story.txt: セクション 3、エントリ 0。エラー 1、警告 0、備考 0\n"},
+       "story.txt:3: error: セクション [A] は 2 行目のセクションと同じ名前です（ゲームは大文字と"
+       "小文字も、名前の前後の空白も区別しません）。ゲームは最初のものしか見つけられず、こちらの"
+       "エントリはどれも読めません。どちらかの名前を変えてください。 [E106]\n"
+       "story.txt: セクション 3 個、エントリ 0 個。エラー 1 件、警告 0 件、備考 0 件\n",
+       ""},
       {"list",
        "[story]\r\na\r\n[c]\r\nb\r\n",
        {"--list"},
        {},
        0,
-       "story.txt:2: [story] 0\nstory.txt:4: [c] 0\n"},
-      {"missing", "", {"nothing.txt"}, {}, 2, "nothing.txt: error: cannot open it: no such file\n"},
+       "story.txt:2: [story] 0\nstory.txt:4: [c] 0\n",
+       "story.txt(2): [story] 0\nstory.txt(4): [c] 0\n"},
+      {"missing", "", {"nothing.txt"}, {}, 2,
+       "nothing.txt: error: cannot open it: no such file [E001]\n",
+       "nothing.txt: error E001: cannot open it: no such file\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -687,11 +714,29 @@ TEST(EndToEnd, CheckReportsAndWritesNothing) {
     if (row.env.empty()) run.env = {"LC_ALL=C", "LANG=C"};
     const Result r = run.run();
     EXPECT_EQ(r.status, row.status);
-    EXPECT_EQ(r.standard_output, row.report);
+    EXPECT_EQ(r.standard_output,
+              foreign() && !row.windows_report.empty() ? row.windows_report : row.report);
     std::vector<fs::path> left;
     for (const auto& e : fs::directory_iterator(run.dir)) left.push_back(e.path().filename());
     EXPECT_EQ(left, std::vector<fs::path>{"story.txt"});
   }
+}
+
+// A story dropped onto the program's icon comes as its full path, from whatever folder the
+// program starts in: it is read, and named in the report as it was given.
+TEST(EndToEnd, CheckReadsAStoryGivenByItsFullPath) {
+  Case story;
+  put(story.txt(), "[story]\r\na\rb\r\n");
+  Case run;
+  run.program = "story2ini-check";
+  run.env = {"LC_ALL=C", "LANG=C"};
+  const std::string path = fs::absolute(story.txt()).string();
+  run.args = {path};
+  const Result r = run.run();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.standard_output.rfind(path + (foreign() ? "(2,2): warning W205: " : ":2:2: warning: "), 0),
+            0u)
+      << r.standard_output;
 }
 
 // Windows refuses to open a read-only file for writing. Wine keeps the read-only attribute in

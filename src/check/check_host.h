@@ -7,6 +7,11 @@ namespace story2ini::check {
 
 enum class Language { english, japanese };
 
+// How a finding names its place, for the editors that jump to it: "story.txt:12:5:" as the GNU
+// compilers write it (the column in bytes), or "story.txt(12,5):" as the Windows compilers do
+// (the column in characters).
+enum class ReportForm { gnu, msvc };
+
 // Why a story could not be opened, as far as the system tells.
 enum class OpenProblem { missing, directory, denied, other };
 

@@ -23,6 +23,19 @@ constexpr std::size_t kShownSectionChars = 40;
 // The report is collected and handed to the system in pieces of about this size.
 constexpr std::size_t kReportChunk = std::size_t{64} * 1024;
 
+// Findings that one odd byte can repeat on every line (a file in another encoding, a binary
+// file) are shown this many times per kind, unless --all is given; the rest are counted.
+constexpr std::uint64_t kShownPerKind = 20;
+
+// The codes of the two problems that are no finding about the story: it cannot be opened, or
+// reading it failed part-way.
+constexpr std::string_view kCannotOpenCode = "E001";
+constexpr std::string_view kReadFailedCode = "E002";
+
+bool capped(Kind kind) {
+  return kind == Kind::invalid_sjis || kind == Kind::zero_byte || kind == Kind::lone_cr;
+}
+
 // Control bytes would move the cursor or end the line: they are shown as \xNN.
 std::string shown(std::string_view utf8) {
   std::string out;
@@ -42,10 +55,51 @@ std::string shown(std::string_view utf8) {
   return out;
 }
 
+// Where a line points: "story.txt:12:5:" (GNU; the column in bytes) or "story.txt(12,5):"
+// (Windows compilers; the column in characters, as Windows editors count it).
+std::string place(ReportForm form, const std::string& name, std::uint64_t line,
+                  std::uint64_t column) {
+  std::string s = name;
+  if (form == ReportForm::msvc) {
+    if (line > 0) {
+      s += "(" + std::to_string(line);
+      if (column > 0) s += "," + std::to_string(column);
+      s += ")";
+    }
+  } else {
+    if (line > 0) s += ":" + std::to_string(line);
+    if (column > 0) s += ":" + std::to_string(column);
+  }
+  return s + ":";
+}
+
+// A finding as compilers write one, so that editors jump to its line: the severity in their
+// spelling ("note" is "info" in the Windows form), the code and the words.
+std::string finding_line(ReportForm form, const std::string& name, std::uint64_t line,
+                         std::uint64_t column, Severity severity, std::string_view code,
+                         const std::string& words) {
+  const char* word = severity == Severity::error     ? "error"
+                     : severity == Severity::warning ? "warning"
+                     : form == ReportForm::msvc      ? "info"
+                                                     : "note";
+  if (form == ReportForm::msvc) {
+    return place(form, name, line, column) + " " + word + " " + std::string(code) + ": " + words +
+           "\n";
+  }
+  return place(form, name, line, column) + " " + word + ": " + words + " [" + std::string(code) +
+         "]\n";
+}
+
 class Report final : public Listener {
  public:
-  Report(CheckHost& host, Language language, std::string name, bool list)
-      : host_(host), language_(language), name_(std::move(name)), list_(list) {}
+  Report(CheckHost& host, Language language, ReportForm form, std::string name, bool list,
+         bool all)
+      : host_(host),
+        language_(language),
+        form_(form),
+        name_(std::move(name)),
+        list_(list),
+        all_(all) {}
   ~Report() override { flush(); }
   Report(const Report&) = delete;
   Report& operator=(const Report&) = delete;
@@ -56,29 +110,47 @@ class Report final : public Listener {
     const Severity severity = severity_of(f.kind);
     ++counts_[static_cast<int>(severity)];
     if (list_) return;
-    text_ += name_;
-    if (f.line > 0) text_ += ":" + std::to_string(f.line);
-    if (f.column > 0) text_ += ":" + std::to_string(f.column);
-    text_ += ": ";
-    text_ += severity_word(severity, language_);
-    text_ += ": ";
-    text_ += describe(f, label(f.section), language_);
+    const auto k = static_cast<int>(f.kind);
+    if (!all_ && capped(f.kind) && shown_[k]++ == kShownPerKind) {
+      --shown_[k];
+      ++left_out_[k];
+      return;
+    }
+    const std::string section = label(f.section);
+    const std::string text = f.text.empty() ? std::string() : shown(host_.story_text(f.text, utf8_));
+    const std::string after =
+        f.after.empty() ? std::string() : shown(host_.story_text(f.after, utf8_));
+    text_ += finding_line(form_, name_, f.line, form_ == ReportForm::msvc ? f.char_column : f.column,
+                          severity, code_of(f.kind), describe(f, {section, text, after}, language_));
+    if (text_.size() >= kReportChunk) flush();
+  }
+
+  void entry(std::uint64_t line, std::string_view section, std::int32_t number,
+             std::uint64_t spoiled_at) override {
+    if (!list_) return;
+    text_ += place(form_, name_, line, 0) + " ";
+    text_ += label(section);
+    text_ += " " + std::to_string(number);
+    if (spoiled_at > 0) {
+      text_ += language_ == Language::japanese
+                   ? "（書いたとおりには読めません: " + std::to_string(spoiled_at) + " 行目を参照）"
+                   : " (not read back as written: see line " + std::to_string(spoiled_at) + ")";
+    }
     text_ += "\n";
     if (text_.size() >= kReportChunk) flush();
   }
 
-  void entry(std::uint64_t line, std::string_view section, std::int32_t number) override {
-    if (!list_) return;
-    text_ += name_;
-    text_ += ":" + std::to_string(line) + ": ";
-    text_ += label(section);
-    text_ += " " + std::to_string(number) + "\n";
-    if (text_.size() >= kReportChunk) flush();
+  // The findings the cap left out, counted: these lines are no findings of their own.
+  void left_out_lines() {
+    for (int k = 0; k < kKindCount; ++k) {
+      if (left_out_[k] == 0) continue;
+      line(name_ + ": " + left_out(static_cast<Kind>(k), left_out_[k], language_));
+    }
   }
 
   void line(std::string_view text) {
     text_ += text;
-    text_ += "\n";
+    if (text.empty() || text.back() != '\n') text_ += "\n";
   }
 
   void flush() {
@@ -102,8 +174,12 @@ class Report final : public Listener {
 
   CheckHost& host_;
   Language language_;
+  ReportForm form_;
   std::string name_;
   bool list_;
+  bool all_;
+  std::uint64_t shown_[kKindCount] = {};
+  std::uint64_t left_out_[kKindCount] = {};
   bool utf8_ = false;
   std::uint64_t counts_[3] = {};
   std::string text_;
@@ -114,24 +190,30 @@ class Report final : public Listener {
 
 std::string_view help(Language language) {
   if (language == Language::japanese) {
-    return "使い方: story2ini-check [--list] [ファイル]\n"
+    return "使い方: story2ini-check [--list] [--all] [--format=gnu|msvc] [ファイル]\n"
            "ファイル（省略時はカレントフォルダーの story.txt）を story2ini と同じ方法で読み、\n"
            "story2ini と、story.ini を読むゲームがそれをどう扱うかを行ごとに報告します。\n"
            "ファイルは何も書きません。\n"
            "\n"
            "  --list     エントリ行をすべて「ファイル:行: [セクション] 番号」の形で表示する\n"
+           "  --all      同じ種類の指摘を 20 件で省略せず、すべて表示する\n"
+           "  --format=gnu   「ファイル:行:桁:」の形（桁はバイト）。Windows 以外での既定\n"
+           "  --format=msvc  「ファイル(行,桁):」の形（桁は文字）。Windows での既定\n"
            "  --help     この説明を表示して終了する\n"
            "  --version  バージョンを表示して終了する\n"
            "\n"
            "終了コード: 0 指摘なし（備考は除く）、1 警告のみ、2 エラーあり、またはファイルが"
            "読めない\n";
   }
-  return "Usage: story2ini-check [--list] [FILE]\n"
+  return "Usage: story2ini-check [--list] [--all] [--format=gnu|msvc] [FILE]\n"
          "Reads FILE (story.txt in the current folder when none is given) as story2ini reads\n"
          "story.txt, and tells line by line what story2ini and a game that reads story.ini\n"
          "will make of it. Writes no file.\n"
          "\n"
          "  --list     list every entry line as FILE:LINE: [section] NUMBER\n"
+         "  --all      show every finding, not 20 of each kind that repeats\n"
+         "  --format=gnu   FILE:LINE:COLUMN: (the column in bytes); the default but on Windows\n"
+         "  --format=msvc  FILE(LINE,COLUMN): (the column in characters); the default on Windows\n"
          "  --help     show this help and exit\n"
          "  --version  show the version and exit\n"
          "\n"
@@ -155,27 +237,34 @@ std::string cannot_open(OpenProblem problem, Language language) {
 }
 
 std::string summary(const CheckSummary& s, const Report& r, Language language) {
-  const std::string sections = std::to_string(s.sections);
-  const std::string entries = std::to_string(s.entries);
-  const std::string errors = std::to_string(r.count(Severity::error));
-  const std::string warnings = std::to_string(r.count(Severity::warning));
-  const std::string notes = std::to_string(r.count(Severity::note));
+  const std::uint64_t errors = r.count(Severity::error);
+  const std::uint64_t warnings = r.count(Severity::warning);
+  const std::uint64_t notes = r.count(Severity::note);
+  const bool none = errors + warnings + notes == 0;
   if (language == Language::japanese) {
-    return "セクション " + sections + "、エントリ " + entries + "。エラー " + errors + "、警告 " +
-           warnings + "、備考 " + notes;
+    const std::string counted =
+        "セクション " + std::to_string(s.sections) + " 個、エントリ " + std::to_string(s.entries) + " 個。";
+    if (none) return counted + "問題は見つかりませんでした。";
+    return counted + "エラー " + std::to_string(errors) + " 件、警告 " + std::to_string(warnings) +
+           " 件、備考 " + std::to_string(notes) + " 件";
   }
-  return sections + (s.sections == 1 ? " section, " : " sections, ") + entries +
-         (s.entries == 1 ? " entry; " : " entries; ") + errors +
-         (r.count(Severity::error) == 1 ? " error, " : " errors, ") + warnings +
-         (r.count(Severity::warning) == 1 ? " warning, " : " warnings, ") + notes +
-         (r.count(Severity::note) == 1 ? " note" : " notes");
+  const auto counted = [](std::uint64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  const std::string head =
+      counted(s.sections, "section", "sections") + ", " + counted(s.entries, "entry", "entries");
+  if (none) return head + "; no problems found";
+  return head + "; " + counted(errors, "error", "errors") + ", " +
+         counted(warnings, "warning", "warnings") + ", " + counted(notes, "note", "notes");
 }
 
 }  // namespace
 
-int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language) {
+int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language,
+               ReportForm form) {
   const char* name = kInputName;
   bool list = false;
+  bool all = false;
   bool named = false;
   bool options_done = false;
   const bool ja = language == Language::japanese;
@@ -191,9 +280,13 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
       return kClean;
     } else if (!options_done && arg == "--list") {
       list = true;
+    } else if (!options_done && arg == "--all") {
+      all = true;
+    } else if (!options_done && (arg == "--format=gnu" || arg == "--format=msvc")) {
+      form = arg == "--format=gnu" ? ReportForm::gnu : ReportForm::msvc;
     } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
       host.write(
-          "story2ini-check: " + std::string(ja ? "知らないオプションです: " : "unknown option: ") +
+          "story2ini-check: " + std::string(ja ? "不明なオプションです: " : "unknown option: ") +
           host.argument_text(arg) + "\n" +
           (ja ? "使い方は story2ini-check --help で表示されます。\n"
               : "story2ini-check --help shows how to use it.\n"));
@@ -209,20 +302,24 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   }
 
   const std::string shown_name = host.argument_text(name);
-  Report report(host, language, shown_name, list);
+  Report report(host, language, form, shown_name, list, all);
   const CheckSummary s = check_story(io, name, report);
   if (!s.opened) {
-    report.line(shown_name + ": " + std::string(severity_word(Severity::error, language)) + ": " +
-                cannot_open(host.why_not_opened(name), language));
+    host.write(finding_line(form, shown_name, 0, 0, Severity::error, kCannotOpenCode,
+                            cannot_open(host.why_not_opened(name), language)));
     return kErrors;
   }
   if (s.read_failed) {
-    report.line(shown_name + ": " + std::string(severity_word(Severity::error, language)) + ": " +
-                (ja ? "読み込みが途中で失敗しました。上の結果はそれより前の行のものです"
-                    : "reading failed part-way; what is above covers the lines before the "
-                      "failure"));
+    report.line(finding_line(form, shown_name, 0, 0, Severity::error, kReadFailedCode,
+                             ja ? "読み込みが途中で失敗しました。上の結果はそれより前の行のもの"
+                                  "です。"
+                                : "reading failed part-way; what is above covers the lines "
+                                  "before the failure"));
   }
-  if (!list) report.line(shown_name + ": " + summary(s, report, language));
+  if (!list) {
+    report.left_out_lines();
+    report.line(shown_name + ": " + summary(s, report, language));
+  }
   report.flush();
   if (s.read_failed || report.count(Severity::error) > 0) return kErrors;
   return report.count(Severity::warning) > 0 ? kWarnings : kClean;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "check/cp932.h"
 #include "textfile/byte_runs.h"
 
 namespace story2ini::check {
@@ -49,14 +50,7 @@ constexpr std::array<unsigned char, 256> byte_classes() {
   return t;
 }
 
-constexpr std::array<bool, 256> trail_bytes() {
-  std::array<bool, 256> t{};
-  for (unsigned b = 0; b < 256; ++b) t[b] = is_sjis_trail(static_cast<unsigned char>(b));
-  return t;
-}
-
 constexpr std::array<unsigned char, 256> kClass = byte_classes();
-constexpr std::array<bool, 256> kTrail = trail_bytes();
 
 // How many bytes from `i` on are plain ASCII (no "]", zero byte or CR), counted 16 at a time
 // where the processor has SSE2; the byte loop takes over within 16 bytes of the end.
@@ -82,13 +76,44 @@ std::size_t plain_ascii_run(const unsigned char* bytes, std::size_t i, std::size
 
 }  // namespace
 
+namespace {
+
+// A lead byte and the byte after it, which is not a zero byte.
+void take_pair(SjisScan& scan, std::size_t at, unsigned char lead, unsigned char trail) {
+  const Cp932Pair pair = cp932_pair(lead, trail);
+  if (pair == Cp932Pair::character) return;
+  const unsigned code = static_cast<unsigned>(lead) << 8 | trail;
+  if (pair == Cp932Pair::second_code) {
+    if (scan.first_second == kNone) {
+      scan.first_second = at;
+      scan.second_code = code;
+    }
+  } else if (scan.first_invalid == kNone) {
+    scan.first_invalid = at;
+    scan.invalid_code = code;
+  }
+}
+
+void take_invalid(SjisScan& scan, std::size_t at, unsigned char b) {
+  if (scan.first_invalid != kNone) return;
+  scan.first_invalid = at;
+  scan.invalid_code = b;
+}
+
+}  // namespace
+
 SjisScan scan_sjis(const unsigned char* bytes, std::size_t size, SjisState& state) {
   SjisScan scan;
   std::size_t i = 0;
   // A lead byte left from the run before takes this run's first byte, if it can.
   if (state.lead_pending && size > 0) {
     state.lead_pending = false;
-    if (kTrail[bytes[0]]) i = 1;
+    if (bytes[0] != 0) {
+      take_pair(scan, 0, state.lead, bytes[0]);
+      i = 1;
+    } else {
+      take_invalid(scan, 0, state.lead);
+    }
   }
   while (i < size) {
     i += plain_ascii_run(bytes, i, size);
@@ -103,23 +128,24 @@ SjisScan scan_sjis(const unsigned char* bytes, std::size_t size, SjisState& stat
       if (c == kLead) {
         if (i + 1 == size) {
           state.lead_pending = true;
+          state.lead = b;
           return scan;
         }
-        if (kTrail[bytes[i + 1]]) {
+        if (bytes[i + 1] != 0) {
+          take_pair(scan, i, b, bytes[i + 1]);
           ++i;
           continue;
         }
+        take_invalid(scan, i, b);
       } else if (c == kClosing) {
         scan.last_closing = i;
-        continue;
       } else if (c == kZero) {
         if (scan.first_zero == kNone) scan.first_zero = i;
-        continue;
       } else if (c == kCR) {
         if (scan.first_cr == kNone) scan.first_cr = i;
-        continue;
+      } else {
+        take_invalid(scan, i, b);
       }
-      if (scan.first_invalid == kNone) scan.first_invalid = i;
     }
   }
   return scan;
@@ -173,6 +199,7 @@ EncodingSurvey survey_encoding(Io& io, const char* name) {
   const std::unique_ptr<unsigned char[]> block(new unsigned char[kSurveyBlock]());
   Utf8State utf8;
   std::uint64_t zeros[2] = {0, 0};
+  bool text_after = false;  // the line behind a Ctrl-Z read so far holds text
   std::uint64_t at = 0;
   bool ok = true;
   for (;;) {
@@ -192,6 +219,7 @@ EncodingSurvey survey_encoding(Io& io, const char* name) {
     for (std::uint64_t i = at; i < at + n && i < kUtf16Window; ++i) {
       if (b[i - at] == 0) ++zeros[i % 2];
     }
+    std::size_t after = 0;  // where the bytes behind a Ctrl-Z start in this block
     if (!survey.has_ctrl_z) {
       // The mark's bytes are no Ctrl-Z, so the text before one is never shorter than the mark.
       const std::size_t skip = at == 0 && survey.utf8_bom ? 3 : 0;
@@ -200,8 +228,20 @@ EncodingSurvey survey_encoding(Io& io, const char* name) {
         text = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - b);
         survey.has_ctrl_z = true;
         survey.ctrl_z = at + text;
+        after = text + 1;
       }
       scan_utf8(b + skip, text - skip, utf8);
+      if (!survey.has_ctrl_z) after = n;
+    }
+    // Behind a Ctrl-Z: the lines that hold more than blanks, line ends and further Ctrl-Zs.
+    for (std::size_t i = after; i < n; ++i) {
+      const unsigned char c = b[i];
+      if (c == '\n') {
+        survey.lines_after_ctrl_z += text_after ? 1 : 0;
+        text_after = false;
+      } else if (c != ' ' && c != '\t' && c != '\r' && c != 0x1A) {
+        text_after = true;
+      }
     }
     at += n;
   }
@@ -209,9 +249,11 @@ EncodingSurvey survey_encoding(Io& io, const char* name) {
   if (!ok) return EncodingSurvey{};
   survey.known = true;
   survey.size = at;
+  if (text_after) ++survey.lines_after_ctrl_z;
   const std::uint64_t pairs = (at < kUtf16Window ? at : kUtf16Window) / 2;
   if (pairs >= 2 && (zeros[0] * 2 > pairs || zeros[1] * 2 > pairs)) survey.utf16 = true;
-  survey.utf8 = utf8.valid && utf8.due == 0 && utf8.non_ascii;
+  survey.utf8_valid = utf8.valid && utf8.due == 0;
+  survey.utf8 = survey.utf8_valid && utf8.non_ascii;
   return survey;
 }
 

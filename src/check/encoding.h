@@ -27,17 +27,23 @@ inline constexpr std::size_t kNone = std::string_view::npos;
 // for its second half.
 struct SjisState {
   bool lead_pending = false;
+  unsigned char lead = 0;
 };
 
 struct SjisScan {
-  std::size_t first_invalid = kNone;  // offset of the first byte that is no character
+  std::size_t first_invalid = kNone;  // offset of the first byte or pair that is no character
+  unsigned invalid_code = 0;          // that byte, or that pair as lead << 8 | second byte
+  std::size_t first_second = kNone;   // offset of the first character the code page has twice
+  unsigned second_code = 0;           // that pair
   std::size_t last_closing = kNone;   // offset of the last "]" that is a character of its own
   std::size_t first_zero = kNone;     // offset of the first zero byte
-  std::size_t first_cr = kNone;       // offset of the first CR
+  std::size_t first_cr = kNone;       // offset of the first CR that ends a line for a reader
 };
 
-// Scans `size` bytes; a "]" that is the second half of a character is not one. Zero bytes and
-// CRs are found on the way, so that an entry is looked at once.
+// Scans `size` bytes as a reader with code page 932 does: a lead byte takes the byte after it,
+// whatever it is, unless that is a zero byte; so a "]" or a CR after a lead byte is no "]" and
+// no line end. A pair from a lead byte left pending by the run before counts at offset 0. Zero
+// bytes and CRs are found on the way, so that an entry is looked at once.
 SjisScan scan_sjis(const unsigned char* bytes, std::size_t size, SjisState& state);
 
 // UTF-8 checked across runs: how many continuation bytes are still due, and the range the next
@@ -58,9 +64,11 @@ struct EncodingSurvey {
   std::uint64_t size = 0;
   std::uint64_t ctrl_z = 0;  // offset of the first Ctrl-Z; valid when has_ctrl_z
   bool has_ctrl_z = false;
+  std::uint64_t lines_after_ctrl_z = 0;  // lines behind it that hold more than blanks
   bool utf16 = false;
   bool utf8_bom = false;
-  bool utf8 = false;  // valid UTF-8 with non-ASCII text (the mark aside) before any Ctrl-Z
+  bool utf8_valid = false;  // valid UTF-8 (the mark aside) before any Ctrl-Z
+  bool utf8 = false;        // and with non-ASCII text
 };
 
 // Reads the file `name` once through `io`, raw. A file that cannot be opened or read, or that is

@@ -17,35 +17,60 @@ enum class Kind {
   continuation_section,  // a long line's later piece starts with "[" and becomes a section
   long_section_header,   // a section header of 1000 bytes or more: the next record is glued on
   unclosed_section,      // no "]" that an INI reader sees
-  duplicate_section,     // a section name used before (without regard to case)
-  half_character,        // an entry ends in the first half of a two-byte character
+  duplicate_section,     // a section name used before (as an INI reader compares names)
+  half_character,        // an entry line ends in the first half of a two-byte character
+  cr_section,            // a lone CR starts a section header line for an INI reader
+  cr_key,                // a lone CR starts a line whose key is a later entry's number
+  bom_not_utf8,          // a UTF-8 byte-order mark on a file that is not UTF-8 throughout
+  long_line_split,       // a line of 1000 bytes or more whose cuts split characters
+  ctrl_z,                // a Ctrl-Z with story text after it
   // warnings
-  marker_lookalike,  // looks like "[story]" but is not exactly it
-  marker_glued,      // "[story]" as the tail of a long header line
-  long_line,         // a line of 1000 bytes or more, cut into several entries
-  ctrl_z,            // a Ctrl-Z before the end of the file
-  zero_byte,         // a zero byte in an entry
-  lone_cr,           // a CR in an entry
-  invalid_sjis,      // a byte that is no Shift_JIS character
-  utf8_file,         // the whole file is UTF-8
-  utf8_bom,          // the file starts with a UTF-8 byte-order mark
-  // notes
-  line_999,              // a line of exactly 999 bytes: an extra blank line follows its entry
-  fullwidth_bracket,     // a line starting with a full-width bracket is an entry
-  blanks_only,           // a line of blanks only is an entry, not a blank line
+  marker_lookalike,      // looks like "[story]" but is not exactly it
+  marker_glued,          // "[story]" as the tail of a long header line
+  long_line,             // a line of 1000 bytes or more, cut into several entries
+  zero_byte,             // a zero byte in an entry
+  lone_cr,               // a CR in an entry
+  invalid_sjis,          // a byte or pair that is no character of code page 932
+  utf8_file,             // the whole file is UTF-8
+  utf8_bom,              // the file starts with a UTF-8 byte-order mark
+  header_cr,             // a lone CR in a header-part line or a section header: the line is split
+  fullwidth_header,      // "［name］" alone on a line: meant as a section, it is an entry
   blank_before_bracket,  // a blank before "[" makes the line an entry
-  section_name_differs,  // text after "]", or blanks inside the brackets
-  empty_section_name,    // "[]"
-  more_not_shown,        // the count of findings of a kind left out of the report
+  text_after_bracket,    // text after "]": the line is a section header, the text no entry
+  header_unclosed,       // a header-part line starting with "[" that an INI reader does not close
+  // notes
+  line_999,            // a line of exactly 999 bytes: an extra blank line follows its entry
+  fullwidth_bracket,   // a line starting with a full-width bracket is an entry
+  blanks_only,         // a line of blanks only is an entry, not a blank line
+  blanks_in_brackets,  // blanks inside the brackets are no part of the name
+  empty_section_name,  // "[]"
+  second_code,         // a character code page 932 has twice: read back as its other code
+};
+
+inline constexpr int kKindCount = static_cast<int>(Kind::second_code) + 1;
+
+// Ways a line that looks like the marker differs from it.
+enum MarkerDifference : unsigned {
+  kOtherCase = 1u << 0,
+  kBlankBefore = 1u << 1,
+  kBlankAfter = 1u << 2,
+  kBlankInside = 1u << 3,
+  kWideBrackets = 1u << 4,
+  kByteOrderMark = 1u << 5,
+  kNoLineEnd = 1u << 6,
 };
 
 Severity severity_of(Kind kind);
+
+// A finding's code, the same in every language ("E105"), so that a team can talk about it.
+const char* code_of(Kind kind);
 
 // One finding. Numbers that a kind does not use stay 0.
 struct Finding {
   Kind kind = Kind::no_marker;
   std::uint64_t line = 0;    // 1-based; 0 for the file as a whole
   std::uint64_t column = 0;  // 1-based byte in the line; 0 for the line as a whole
+  std::uint64_t char_column = 0;  // the same in characters (a two-byte character is one)
   // The section header line the finding is in, as its bytes (no line end); "[story]" behind the
   // marker before any section header; empty in the header part.
   std::string_view section;
@@ -55,8 +80,12 @@ struct Finding {
   std::uint64_t pieces = 0;      // entries a long line becomes; the piece that starts with "["
   bool blank_after = false;      // a long line's LF comes out as a blank line of its own
   std::uint64_t other_line = 0;  // the line of an earlier use
-  unsigned byte = 0;             // the byte in question
-  Kind about = Kind::no_marker;  // more_not_shown: the kind that was left out
+  unsigned byte = 0;             // the byte in question, or a pair as lead << 8 | second byte
+  unsigned read_back = 0;        // second_code: the pair the reader gives back
+  std::string_view text;  // cr_section, text_after_bracket: "[name]"; cr_key: the key;
+                          // blanks_in_brackets: the name; unclosed_section: where its entries go
+  std::string_view after;  // text_after_bracket: what follows the "]"
+  unsigned differs = 0;    // marker_lookalike: the MarkerDifference bits
 };
 
 // What the checker hands on while it reads: its findings, and every entry line with its place in
@@ -67,7 +96,10 @@ class Listener {
   // Comes first: whether the story's text is read as UTF-8 (otherwise as code page 932).
   virtual void story_encoding(bool /*utf8*/) {}
   virtual void finding(const Finding& f) = 0;
-  virtual void entry(std::uint64_t line, std::string_view section, std::int32_t number) = 0;
+  // `spoiled_at`: the line of the finding that says an INI reader cannot give this entry back as
+  // written although its own line is clean (its section's header, a CR on an earlier line), or 0.
+  virtual void entry(std::uint64_t line, std::string_view section, std::int32_t number,
+                     std::uint64_t spoiled_at) = 0;
 };
 
 }  // namespace story2ini::check

@@ -6,7 +6,8 @@ int main(int argc, char** argv) {
   using namespace story2ini;
   check::CheckHost& host = check::system_check_host();
   const check::Language language = check::system_language();
-  const int status = check::check_main(argc, argv, system_io(), host, language);
+  const int status =
+      check::check_main(argc, argv, system_io(), host, language, check::system_report_form());
   if (check::console_closes_with_program()) check::wait_for_enter(host, language);
   return status;
 }

@@ -1,5 +1,7 @@
 #include "check/report_texts.h"
 
+#include <vector>
+
 namespace story2ini::check {
 namespace {
 
@@ -15,248 +17,348 @@ std::string hex_byte(unsigned b) {
   return std::string("0x") + digits[(b >> 4) & 15u] + digits[b & 15u];
 }
 
-// "[chapter1] 3", or the entry number alone in the header part (which has none).
-std::string entry_en(std::string_view section, std::int32_t n) {
-  return std::string(section) + " " + num(n);
+// A byte, or a pair of them: "0x85 0x40".
+std::string hex_code(unsigned code) {
+  return code > 0xFF ? hex_byte(code >> 8) + " " + hex_byte(code & 0xFFu) : hex_byte(code);
 }
+
+std::string str(std::string_view s) { return std::string(s); }
+
+// "[chapter1] 3" in English, "[chapter1] の 3" in Japanese.
+std::string entry_en(std::string_view section, std::int32_t n) { return str(section) + " " + num(n); }
 std::string entry_ja(std::string_view section, std::int32_t n) {
-  return std::string(section) + " の " + num(n);
+  return str(section) + " の " + num(n);
 }
 
-std::string left_out_en(Kind k) {
-  switch (k) {
-    case Kind::invalid_sjis:
-      return "lines with bytes that are not Shift_JIS";
-    case Kind::zero_byte:
-      return "entries with a zero byte";
-    case Kind::lone_cr:
-      return "entries with a lone CR";
-    default:
-      return "findings";
+// How a look-alike of the marker differs from it, in words.
+std::string differences(unsigned differs, bool ja) {
+  struct Word {
+    unsigned bit;
+    const char* en;
+    const char* ja;
+  };
+  static const Word words[] = {
+      {kOtherCase, "capital letters", "大文字が使われている"},
+      {kBlankBefore, "a blank before it", "前に空白がある"},
+      {kBlankAfter, "a blank after it", "後ろに空白がある"},
+      {kBlankInside, "a blank inside it", "途中に空白がある"},
+      {kWideBrackets, "full-width brackets", "かっこが全角"},
+      {kByteOrderMark, "a byte-order mark before it", "前に BOM がある"},
+      {kNoLineEnd, "no line break after it", "後ろに改行がない"},
+  };
+  std::string out;
+  for (const Word& w : words) {
+    if ((differs & w.bit) == 0) continue;
+    if (!out.empty()) out += ja ? "、" : ", ";
+    out += ja ? w.ja : w.en;
   }
-}
-std::string left_out_ja(Kind k) {
-  switch (k) {
-    case Kind::invalid_sjis:
-      return "Shift_JIS でないバイトを含む行";
-    case Kind::zero_byte:
-      return "0 のバイトを含むエントリ";
-    case Kind::lone_cr:
-      return "単独の CR を含むエントリ";
-    default:
-      return "指摘";
-  }
+  return out;
 }
 
-std::string english(const Finding& f, std::string_view sec) {
+// What to do about a file saved in another encoding: the same advice in every message.
+constexpr const char* kSaveEn =
+    "save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads";
+constexpr const char* kSaveJa =
+    "Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。";
+
+std::string english(const Finding& f, const ShownTexts& t) {
+  const std::string sec = str(t.section);
   switch (f.kind) {
     case Kind::no_marker:
-      return "no line is exactly [story]: the whole file is copied as the header and the game "
-             "gets no entry; put a line [story] before the story";
+      return "no line is exactly [story], so story2ini copies the whole file as it is and the "
+             "game gets no entry; put a line [story] before the story";
     case Kind::utf16:
-      return "the file is UTF-16: story2ini copies its bytes unchanged and the game cannot read "
-             "them; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads";
+      return std::string("the file is saved as UTF-16: story2ini copies its bytes as they are and "
+                         "the game cannot read them; ") + kSaveEn;
     case Kind::continuation_section:
-      return "this line is cut every 999 bytes and its piece " + num(f.pieces) +
-             " starts with '[': it becomes a section header, and the entries after it count from "
-             "0 again instead of going on from " +
-             std::string(sec) + "; keep the line under 999 bytes";
+      return "this line is cut every 999 bytes (about 499 full-width characters), and its piece " +
+             num(f.pieces) + " starts with '[': from there it is a section header, and the "
+             "entries after it count from 0 again instead of going on in " + sec +
+             "; split the line where you want it";
     case Kind::long_section_header:
-      return "section header " + std::string(sec) +
-             " is longer than 999 bytes: its first 999 bytes are written without a line end, so "
-             "the next line of story.ini is glued onto it and an INI reader "
-             "loses both the section and that line; shorten it";
+      return "section header " + sec + " is 1000 bytes or longer: story2ini writes its first 999 "
+             "bytes without a line break, the next line is glued onto it, and the game finds "
+             "neither the section nor that line; shorten it";
     case Kind::unclosed_section: {
-      std::string s =
-          "section header " + std::string(sec) + " has no closing ']' that an INI reader sees";
-      if (sec.find(']') != std::string_view::npos) {
-        s += " (its ']' is read as the second half of a two-byte character)";
+      std::string s = "section header " + sec + " has no closing ']' that the game sees";
+      if (f.column > 0) {
+        s += " (a CR without a line feed ends the line before it)";
+      } else if (sec.find(']') != std::string::npos) {
+        s += " (its ']' is taken as the second half of a two-byte character)";
       }
-      return s +
-             ": its entries fall into the section before it, where entries of the same "
-             "numbers come first and win; close it with ']'";
+      return s + ": its entries go into " + str(t.text) +
+             ", where the entries with the same numbers come first and win; close it with ']'";
     }
     case Kind::duplicate_section:
-      return "section " + std::string(sec) + " is already used at line " + num(f.other_line) +
-             " (an INI reader ignores case): the reader finds only the first, so no entry of "
-             "this one can be read; rename one of them";
+      return "section " + sec + " has the same name as the one at line " + num(f.other_line) +
+             " (the game tells neither capital from small letters nor blanks around the name "
+             "apart): it finds only that one, so no entry here can be read; rename one of them";
     case Kind::half_character:
       return "entry " + entry_en(sec, f.first) +
-             " ends in the first half of a two-byte character: with code page 932 it swallows "
-             "the closing quote and the text reads back changed; move the cut or complete the "
-             "character";
-    case Kind::marker_lookalike:
-      return "this line looks like the story marker but is not exactly [story] (case, blanks, "
-             "full-width brackets, a byte-order mark or a missing line end): the story does not "
-             "start here; write [story] alone on the line";
-    case Kind::marker_glued:
-      return "[story] here is the tail of a header line longer than 999 bytes: the story starts, "
-             "but in story.ini the marker is glued onto the bytes before it and an INI reader "
-             "sees no [story] section; shorten that line";
-    case Kind::long_line: {
-      std::string s = "line of " + num(f.count) + " bytes is cut every 999 bytes into " +
-                      num(f.pieces) + " entries, " + entry_en(sec, f.first) + " to " + num(f.last);
+             " ends in the first half of a two-byte character: the game shows garbage at its "
+             "end; complete or remove that character";
+    case Kind::cr_section:
+      return "a CR without a line feed (invisible in most editors) ends the line for the game, "
+             "and what follows is the section header " + str(t.text) +
+             ": the entries after it in " + sec +
+             " go into that section, where the game does not look for them; remove the CR";
+    case Kind::cr_key:
+      return "a CR without a line feed (invisible in most editors) ends the line for the game, "
+             "and what follows is read as entry " + str(t.text) + ": entry " +
+             entry_en(sec, f.first) + " shows that text instead of its own; remove the CR";
+    case Kind::bom_not_utf8:
+      return std::string("the file starts with a UTF-8 byte-order mark but is not UTF-8 "
+                         "throughout: the game reads the whole file as UTF-8 and shows '?' for "
+                         "every Shift_JIS character; ") + kSaveEn;
+    case Kind::long_line:
+    case Kind::long_line_split: {
+      std::string s = "this line of " + num(f.count) +
+                      " bytes is cut every 999 bytes (about 499 full-width characters) into " +
+                      num(f.pieces) + " entries, " + entry_en(sec, f.first) + " to " +
+                      num(f.last);
       if (f.blank_after) s += ", and a blank line";
-      return s + ": every later entry of " + std::string(sec) + " moves up by " +
-             num(f.pieces - 1) + "; split it into lines under 999 bytes";
+      if (f.kind == Kind::long_line_split) {
+        s += "; where a cut splits a character, the game shows garbage at the end of one entry "
+             "and the start of the next";
+      }
+      return s + "; every later entry of " + sec + " moves up by " + num(f.pieces - 1) +
+             "; split the line where you want it";
     }
     case Kind::ctrl_z:
-      return "a Ctrl-Z (0x1A) ends the input here: the " + num(f.count) +
-             (f.count == 1 ? " byte after it is" : " bytes after it are") +
-             " left out of story.ini; remove it";
+      return "a Ctrl-Z (invisible in most editors) ends the story here: the text after it (" +
+             num(f.count) + (f.count == 1 ? " line" : " lines") +
+             ") never reaches story.ini; remove the Ctrl-Z";
+    case Kind::marker_lookalike:
+      return "this line is not exactly [story] (" + differences(f.differs, false) +
+             "), so the story does not start here; write [story] alone on the line";
+    case Kind::marker_glued:
+      return "[story] here ends a header line of 999 bytes or more: the story starts, but in "
+             "story.ini the marker is glued onto the bytes before it and the game sees no [story] "
+             "section; shorten that line";
     case Kind::zero_byte:
       return "entry " + entry_en(sec, f.first) +
-             " holds a zero byte: an INI reader ends the text there; remove it";
+             " holds a zero byte (invisible in most editors): the game's text ends there; "
+             "remove it";
     case Kind::lone_cr:
       return "entry " + entry_en(sec, f.first) +
-             " holds a CR without a line feed: an INI reader ends the text there; remove it";
+             " holds a CR without a line feed (invisible in most editors): the game's text ends "
+             "there; remove it";
     case Kind::invalid_sjis:
+      if (f.byte > 0xFF) {
+        return "bytes " + hex_code(f.byte) +
+               " are no Shift_JIS character: the game shows \xE3\x83\xBB in their place; check "
+               "that the file is saved as Shift_JIS";
+      }
       return "byte " + hex_byte(f.byte) +
-             " is not Shift_JIS: an INI reader with code page 932 reads another character in its "
-             "place; check that the file is saved as Shift_JIS";
+             " is no Shift_JIS character: the game may show something else in its place; check "
+             "that the file is saved as Shift_JIS";
     case Kind::utf8_file:
-      return "the file is UTF-8: story2ini copies its bytes unchanged, and a game that reads "
-             "Shift_JIS shows the text garbled; save it in the encoding the game reads";
+      return std::string("the file is saved as UTF-8: story2ini copies its bytes as they are, and "
+                         "a game that reads Shift_JIS shows the text garbled; ") + kSaveEn;
     case Kind::utf8_bom:
-      return "the file starts with a UTF-8 byte-order mark: an INI reader then reads the whole "
-             "file as UTF-8; save it without the mark";
+      return std::string("the file starts with a UTF-8 byte-order mark: the game reads the whole "
+                         "file as UTF-8, and a game that reads Shift_JIS gets other bytes than "
+                         "were written; ") + kSaveEn;
+    case Kind::header_cr:
+      return "a CR without a line feed (invisible in most editors) ends this line for the game, "
+             "which reads the rest as a line of its own; remove the CR";
+    case Kind::fullwidth_header:
+      return "full-width brackets make no section header: this line is entry " +
+             entry_en(sec, f.first) + ", and the lines after it stay in " + sec +
+             "; use [ and ] for a section";
+    case Kind::blank_before_bracket:
+      return "a blank before [ makes this line entry " + entry_en(sec, f.first) +
+             ", not a section header, and the lines after it stay in " + sec +
+             "; remove the blank for a section";
+    case Kind::text_after_bracket:
+      return "this line is the section header " + str(t.text) + ", and \"" + str(t.after) +
+             "\" after its ']' is no entry; the entries after it count from 0 in " + str(t.text) +
+             "; put that text on a line of its own";
+    case Kind::header_unclosed:
+      return "this line starts with '[' but has no closing ']' that the game sees: the lines "
+             "after it belong to the section before it; close it with ']'";
     case Kind::line_999:
-      return "line of exactly 999 bytes: it is entry " + entry_en(sec, f.first) +
-             ", and an extra blank line follows it in story.ini";
+      return "this line of exactly 999 bytes is entry " + entry_en(sec, f.first) +
+             ", and story.ini gets an extra blank line after it";
     case Kind::fullwidth_bracket:
-      return "a full-width bracket does not start a section header: this line is entry " +
-             entry_en(sec, f.first) + "; use [ for a section";
+      return "a line that starts with a full-width bracket is an entry: entry " +
+             entry_en(sec, f.first);
     case Kind::blanks_only:
       return "a line of blanks only is entry " + entry_en(sec, f.first) +
              ", not a blank line; empty it if a blank line was meant";
-    case Kind::blank_before_bracket:
-      return "a blank before [ makes this line entry " + entry_en(sec, f.first) +
-             ", not a section header; remove the blank for a section";
-    case Kind::section_name_differs:
-      return "text after ']' or blanks inside the brackets: an INI reader may name this section "
-             "otherwise than the line shows; keep only [name] on the line";
+    case Kind::blanks_in_brackets:
+      return "the blanks inside the brackets are no part of the name: the game finds this "
+             "section as [" + str(t.text) + "]";
     case Kind::empty_section_name:
-      return "empty section name: an INI reader cannot ask for it by name; give it a name";
-    case Kind::more_not_shown:
-      return num(f.count) + " more " + left_out_en(f.about) + " are not shown";
+      return "empty section name: the game cannot ask for this section by name; give it a name";
+    case Kind::second_code:
+      return "bytes " + hex_code(f.byte) +
+             " are a character that Shift_JIS has twice: the game gets it back as " +
+             hex_code(f.read_back) + ", the same character in its other code";
   }
   return {};
 }
 
-std::string japanese(const Finding& f, std::string_view sec) {
+std::string japanese(const Finding& f, const ShownTexts& t) {
+  const std::string sec = str(t.section);
   switch (f.kind) {
     case Kind::no_marker:
-      return "[story] だけの行がないため、ファイル全体がヘッダーとしてコピーされ、"
-             "エントリが 1 つもできません。物語の前に [story] の行を入れてください。";
+      return "[story] だけの行がないため、story2ini はファイル全体をそのまま書き写し、ゲームには"
+             "エントリが 1 つも渡りません。物語の前に [story] だけの行を入れてください。";
     case Kind::utf16:
-      return "ファイルが UTF-16 のため、そのままコピーされたバイトをゲームは読めません。"
-             "Shift_JIS（メモ帳の「ANSI」）など、ゲームが読むエンコードで保存し直してください。";
+      return std::string("ファイルが UTF-16 で保存されています。story2ini はバイトをそのまま"
+                         "書き写すため、ゲームは読めません。") + kSaveJa;
     case Kind::continuation_section:
-      return "この行は 999 バイトごとに分割され、" + num(f.pieces) +
-             " 番目の部分が [ で始まるため、そこがセクションヘッダーになり、後のエントリは " +
-             std::string(sec) +
-             " の続きではなく 0 から数え直されます。行を 999 バイト未満に"
-             "してください。";
+      return "この行は 999 バイト（全角で約 499 文字）ごとに切られ、" + num(f.pieces) +
+             " 番目の部分が [ で始まるため、そこからはセクション見出しになります。後のエントリは " +
+             sec + " の続きではなく 0 から数え直されます。好きな位置で行を分けてください。";
     case Kind::long_section_header:
-      return "セクションヘッダー " + std::string(sec) +
-             " が 999 バイトを超えるため、先頭 999 バイトが改行なしで書かれて"
-             "次の行がつながり、INI リーダーはこのセクションとその行を読めません。ヘッダーを短く"
-             "してください。";
+      return "セクション見出し " + sec +
+             " が 1000 バイト以上あるため、story2ini は先頭の 999 バイトを改行なしで書き、次の"
+             "行がつながります。ゲームにはこのセクションもその行も見えません。見出しを短くして"
+             "ください。";
     case Kind::unclosed_section: {
-      std::string s = "セクションヘッダー " + std::string(sec) +
-                      " には INI リーダーから見える閉じかっこ「]」がない";
-      if (sec.find(']') != std::string_view::npos) {
-        s += "（「]」が 2 バイト文字の後半として読まれる）";
+      std::string s = "セクション見出し " + sec + " には、ゲームから見える閉じかっこ「]」が"
+                      "ありません";
+      if (f.column > 0) {
+        s += "（その前で、改行を伴わない CR が行を終えています）";
+      } else if (sec.find(']') != std::string::npos) {
+        s += "（「]」が 2 バイト文字の後半として読まれます）";
       }
-      return s +
-             "ため、このセクションのエントリは前のセクションに入り、そこにある同じ番号の"
-             "エントリが優先されます。「]」で閉じてください。";
+      return s + "。このセクションのエントリは " + str(t.text) +
+             " に入り、そこにある同じ番号のエントリが優先されます。「]」で閉じてください。";
     }
     case Kind::duplicate_section:
-      return "セクション " + std::string(sec) + " は " + num(f.other_line) +
-             " 行目ですでに使われています（INI リーダーは大文字と小文字を区別しません）。"
-             "INI リーダーは最初のものしか見つけられず、こちらのエントリはどれも読めません。"
-             "どちらかの名前を変えてください。";
+      return "セクション " + sec + " は " + num(f.other_line) +
+             " 行目のセクションと同じ名前です（ゲームは大文字と小文字も、名前の前後の空白も"
+             "区別しません）。ゲームは最初のものしか見つけられず、こちらのエントリはどれも"
+             "読めません。どちらかの名前を変えてください。";
     case Kind::half_character:
       return "エントリ " + entry_ja(sec, f.first) +
-             " は 2 バイト文字の前半で終わるため、コードページ 932 では閉じ引用符が文字に"
-             "取り込まれ、テキストが変わって読まれます。区切りの位置をずらすか、文字を"
-             "そろえてください。";
-    case Kind::marker_lookalike:
-      return "この行は [story] に似ていますが一致しません（大文字と小文字、空白、全角かっこ、"
-             "BOM、行末の改行）。ここでは物語が始まりません。[story] だけを書いてください。";
-    case Kind::marker_glued:
-      return "この [story] は 999 バイトを超えるヘッダー行の末尾です。物語はここから始まり"
-             "ますが、story.ini では前のバイトとつながり、INI リーダーには [story] セクションが"
-             "見えません。その行を短くしてください。";
-    case Kind::long_line: {
-      std::string s = "この " + num(f.count) + " バイトの行は 999 バイトごとに分割され、" +
-                      "エントリ " + entry_ja(sec, f.first) + "～" + num(f.last) + "（" +
-                      num(f.pieces) + " 個）";
+             " は 2 バイト文字の前半で終わっているため、ゲームでは末尾が文字化けします。その"
+             "文字を直すか消してください。";
+    case Kind::cr_section:
+      return "改行を伴わない CR（多くのエディターでは見えません）でゲームにとっての行が終わり、"
+             "続く部分がセクション見出し " + str(t.text) + " になります。" + sec +
+             " のこれより後のエントリはそのセクションに入り、ゲームからは読めません。CR を取り"
+             "除いてください。";
+    case Kind::cr_key:
+      return "改行を伴わない CR（多くのエディターでは見えません）でゲームにとっての行が終わり、"
+             "続く部分がエントリ " + str(t.text) + " として読まれます。エントリ " +
+             entry_ja(sec, f.first) + " には本来の本文ではなくその文が出ます。CR を取り除いて"
+             "ください。";
+    case Kind::bom_not_utf8:
+      return std::string("ファイルは UTF-8 の BOM で始まっていますが、全体は UTF-8 ではありま"
+                         "せん。ゲームはファイル全体を UTF-8 として読むため、Shift_JIS の文字は"
+                         "すべて「?」になります。") + kSaveJa;
+    case Kind::long_line:
+    case Kind::long_line_split: {
+      std::string s = "この " + num(f.count) +
+                      " バイトの行は 999 バイト（全角で約 499 文字）ごとに切られ、エントリ " +
+                      entry_ja(sec, f.first) + "～" + num(f.last) + "（" + num(f.pieces) +
+                      " 個）";
       if (f.blank_after) s += "と空行 1 行";
-      return s + "になり、" + std::string(sec) + " のこれより後のエントリ番号は " +
-             num(f.pieces - 1) + " ずつずれます。999 バイト未満の行に分けてください。";
+      s += "になります。";
+      if (f.kind == Kind::long_line_split) {
+        s += "切れ目で文字が分かれるため、ゲームでは前のエントリの末尾と次のエントリの先頭が"
+             "文字化けします。";
+      }
+      return s + sec + " のこれより後のエントリ番号は " + num(f.pieces - 1) +
+             " ずつずれます。好きな位置で行を分けてください。";
     }
     case Kind::ctrl_z:
-      return "Ctrl-Z（0x1A）で入力が終わるため、この後の " + num(f.count) +
-             " バイトは story.ini に入りません。Ctrl-Z を取り除いてください。";
+      return "ここにある Ctrl-Z（多くのエディターでは見えません）で台本が終わり、その後の " +
+             num(f.count) + " 行は story.ini に入りません。Ctrl-Z を取り除いてください。";
+    case Kind::marker_lookalike:
+      return "この行は [story] と完全には一致しません（" + differences(f.differs, true) +
+             "）。ここからは物語が始まりません。[story] だけを書いてください。";
+    case Kind::marker_glued:
+      return "この [story] は 999 バイト以上あるヘッダー行の末尾にあります。物語はここから"
+             "始まりますが、story.ini では前のバイトとつながり、ゲームには [story] セクションが"
+             "見えません。その行を短くしてください。";
     case Kind::zero_byte:
       return "エントリ " + entry_ja(sec, f.first) +
-             " に 0 のバイトがあり、INI リーダーはそこでテキストを終えます。取り除いてください。";
+             " に 0 のバイト（多くのエディターでは見えません）があり、ゲームの本文はそこで"
+             "終わります。取り除いてください。";
     case Kind::lone_cr:
       return "エントリ " + entry_ja(sec, f.first) +
-             " に改行を伴わない CR があり、INI リーダーはそこでテキストを終えます。"
-             "取り除いてください。";
+             " に改行を伴わない CR（多くのエディターでは見えません）があり、ゲームの本文は"
+             "そこで終わります。取り除いてください。";
     case Kind::invalid_sjis:
+      if (f.byte > 0xFF) {
+        return "バイト " + hex_code(f.byte) +
+               " は Shift_JIS の文字ではないため、ゲームでは「・」になります。ファイルが "
+               "Shift_JIS で保存されているか確かめてください。";
+      }
       return "バイト " + hex_byte(f.byte) +
-             " は Shift_JIS ではないため、コードページ 932 の INI リーダーは別の文字として"
-             "読みます。ファイルが Shift_JIS で保存されているか確かめてください。";
+             " は Shift_JIS の文字ではないため、ゲームでは別の文字になることがあります。"
+             "ファイルが Shift_JIS で保存されているか確かめてください。";
     case Kind::utf8_file:
-      return "ファイルが UTF-8 です。バイトはそのままコピーされるため、Shift_JIS を読むゲーム"
-             "では文字化けします。ゲームが読むエンコードで保存してください。";
+      return std::string("ファイルが UTF-8 で保存されています。story2ini はバイトをそのまま書き"
+                         "写すため、Shift_JIS を読むゲームでは文字化けします。") + kSaveJa;
     case Kind::utf8_bom:
-      return "ファイルが UTF-8 の BOM で始まるため、INI リーダーはファイル全体を UTF-8 として"
-             "読みます。BOM なしで保存してください。";
+      return std::string("ファイルが UTF-8 の BOM で始まるため、ゲームはファイル全体を UTF-8 "
+                         "として読み、Shift_JIS を読むゲームには書いたものと違うバイトが渡り"
+                         "ます。") + kSaveJa;
+    case Kind::header_cr:
+      return "改行を伴わない CR（多くのエディターでは見えません）で、ゲームはこの行をそこで"
+             "終え、残りを別の行として読みます。CR を取り除いてください。";
+    case Kind::fullwidth_header:
+      return "全角のかっこはセクション見出しになりません。この行はエントリ " +
+             entry_ja(sec, f.first) + " になり、後の行も " + sec +
+             " に入ります。セクションには半角の [ と ] を使ってください。";
+    case Kind::blank_before_bracket:
+      return "[ の前に空白があるため、この行はセクション見出しではなくエントリ " +
+             entry_ja(sec, f.first) + " になり、後の行も " + sec +
+             " に入ります。セクションにするなら空白を消してください。";
+    case Kind::text_after_bracket:
+      return "この行はセクション見出し " + str(t.text) + " になり、「" + str(t.after) +
+             "」はエントリになりません。以降は " + str(t.text) +
+             " の 0 から数えます。その文は別の行に書いてください。";
+    case Kind::header_unclosed:
+      return "この行は [ で始まりますが、ゲームから見える閉じかっこ「]」がないため、後の行は"
+             "前のセクションに入ります。「]」で閉じてください。";
     case Kind::line_999:
-      return "ちょうど 999 バイトの行のため、エントリ " + entry_ja(sec, f.first) +
-             " の後に空行が 1 行入ります。";
+      return "ちょうど 999 バイトのこの行はエントリ " + entry_ja(sec, f.first) +
+             " になり、story.ini ではその後に空行が 1 行入ります。";
     case Kind::fullwidth_bracket:
-      return "全角のかっこはセクションヘッダーにならないため、この行はエントリ " +
-             entry_ja(sec, f.first) + " です。セクションには半角の [ を使ってください。";
+      return "全角のかっこで始まる行はエントリです。この行はエントリ " + entry_ja(sec, f.first) +
+             " です。";
     case Kind::blanks_only:
       return "空白だけの行は空行ではなく、エントリ " + entry_ja(sec, f.first) +
              " になります。空行のつもりなら空白を消してください。";
-    case Kind::blank_before_bracket:
-      return "[ の前に空白があるため、この行はセクションヘッダーではなくエントリ " +
-             entry_ja(sec, f.first) + " です。セクションにするなら空白を消してください。";
-    case Kind::section_name_differs:
-      return "「]」の後に文字があるか、かっこの内側に空白があるため、INI リーダーが見る"
-             "セクション名がこの行と違うことがあります。[名前] だけを書いてください。";
+    case Kind::blanks_in_brackets:
+      return "かっこの内側の空白は名前に含まれません。ゲームはこのセクションを [" +
+             str(t.text) + "] として探します。";
     case Kind::empty_section_name:
-      return "セクション名が空のため、INI リーダーは名前で探せません。名前を付けてください。";
-    case Kind::more_not_shown:
-      return left_out_ja(f.about) + "はほかに " + num(f.count) + " 件あります（表示を省略）。";
+      return "セクション名が空のため、ゲームは名前でこのセクションを探せません。名前を付けて"
+             "ください。";
+    case Kind::second_code:
+      return "バイト " + hex_code(f.byte) + " は Shift_JIS に 2 つのコードがある文字です。"
+             "ゲームには同じ文字が別のコード " + hex_code(f.read_back) + " で渡ります。";
   }
   return {};
 }
 
 }  // namespace
 
-std::string_view severity_word(Severity severity, Language language) {
-  const bool ja = language == Language::japanese;
-  switch (severity) {
-    case Severity::error:
-      return ja ? "エラー" : "error";
-    case Severity::warning:
-      return ja ? "警告" : "warning";
-    case Severity::note:
-      return ja ? "備考" : "note";
-  }
-  return {};
+std::string describe(const Finding& f, const ShownTexts& texts, Language language) {
+  return language == Language::japanese ? japanese(f, texts) : english(f, texts);
 }
 
-std::string describe(const Finding& f, std::string_view section, Language language) {
-  return language == Language::japanese ? japanese(f, section) : english(f, section);
+std::string left_out(Kind kind, std::uint64_t count, Language language) {
+  if (language == Language::japanese) {
+    std::string what = "指摘";
+    if (kind == Kind::invalid_sjis) what = "Shift_JIS でないバイトを含む行";
+    if (kind == Kind::zero_byte) what = "0 のバイトを含むエントリ";
+    if (kind == Kind::lone_cr) what = "改行を伴わない CR を含むエントリ";
+    return what + "はほかに " + num(count) + " 件あります（表示を省略。--all ですべて表示）。";
+  }
+  std::string what = "findings";
+  if (kind == Kind::invalid_sjis) what = "lines with bytes that are no Shift_JIS character";
+  if (kind == Kind::zero_byte) what = "entries with a zero byte";
+  if (kind == Kind::lone_cr) what = "entries with a lone CR";
+  return num(count) + " more " + what + " are not shown (--all shows them)";
 }
 
 }  // namespace story2ini::check

@@ -15,6 +15,10 @@ CheckHost& system_check_host();
 // Japanese for a Japanese user: a "ja" locale on POSIX, the user's UI language on Windows.
 Language system_language();
 
+// The Windows compilers' form on Windows, where the writers' editors read it; the GNU form
+// elsewhere.
+ReportForm system_report_form();
+
 // True when the program's console is its own (started by a double-click on Windows): the report
 // would vanish with the window, so the program waits for Enter first. Never true on POSIX.
 bool console_closes_with_program();

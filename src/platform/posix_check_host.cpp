@@ -96,6 +96,8 @@ Language system_language() {
   return Language::english;
 }
 
+ReportForm system_report_form() { return ReportForm::gnu; }
+
 bool console_closes_with_program() { return false; }
 
 void wait_for_enter(CheckHost& /*host*/, Language /*language*/) {}

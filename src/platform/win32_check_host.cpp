@@ -127,6 +127,8 @@ Language system_language() {
 // A console that this process alone is attached to was made for it: started from Explorer.
 // From a command prompt, cmd.exe shares the console; with output redirected there is nothing
 // to keep open.
+ReportForm system_report_form() { return ReportForm::msvc; }
+
 bool console_closes_with_program() {
   if (!is_console(GetStdHandle(STD_OUTPUT_HANDLE)) || !is_console(GetStdHandle(STD_INPUT_HANDLE))) {
     return false;

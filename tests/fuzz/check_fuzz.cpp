@@ -25,7 +25,9 @@ class Bounds final : public story2ini::check::Listener {
     require(f.line <= lines_ + 1);
     require(f.column <= 1 + longest_);
   }
-  void entry(std::uint64_t line, std::string_view, std::int32_t) override {
+  void entry(std::uint64_t line, std::string_view, std::int32_t,
+             std::uint64_t spoiled_at) override {
+    require(spoiled_at <= line);
     require(line >= 1 && line <= lines_ + 1);
     ++entries;
   }

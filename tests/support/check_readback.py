@@ -1,9 +1,19 @@
 #!/usr/bin/env python3
-"""The round trip through a real INI reader: generated stories are converted by story2ini, read back
-with the Windows profile API under wine with code page 932 (ini_readback.exe), and every entry on
-which story2ini-check reports nothing must read back as exactly its text. So "no finding" means
-"the game reads what you wrote". Entries that do not read back must all carry a finding, and there
-must be some of them, or the stories would not test the checker at all.
+"""The round trip through a real INI reader: stories are converted by story2ini, every record of
+story.ini is asked for as a game asks for it (GetPrivateProfileStringA for the section named by
+the story's header line and the entry's number, under wine with code page 932, ini_readback.exe),
+and every entry on which story2ini-check reports nothing must read back as exactly its text. So
+"no finding" means "the game reads what you wrote".
+
+An entry counts as reported when the report (with --all, so that no finding is left out) has a
+finding on its line, on its section's header line or about the whole file, or when --list marks
+it with the line of the finding that spoils it. Entries that do not read back must all be
+reported, and there must be some of them, or the stories would not test the checker at all.
+
+The stories: generated ones full of cuts, duplicates, zero bytes, CRs and Ctrl-Z; every byte pair
+of code page 932 (characters, codes it has twice, pairs that are none); blanks, tabs, vertical
+tabs and form feeds inside brackets in both parts; byte-order marks; 999- and 1000-byte section
+headers in both parts; lone CRs before text, "=", "[" and numbers; and generated Japanese prose.
 
     check_readback.py STORY2INI STORY2INI_CHECK MINGW_GXX WINE WORK_DIR
 
@@ -17,7 +27,8 @@ import sys
 import time
 from pathlib import Path
 
-STORIES = 120
+GENERATED = 120
+PROSE = 60
 SOURCE = Path(__file__).resolve().parent / "ini_readback.cpp"
 
 # Shift_JIS text as writers type it: kana, kanji, the long vowel mark (81 5B, whose second byte
@@ -52,6 +63,8 @@ def generated_story(rng):
                 lines.append(b"[" + name)  # no closing bracket
             elif form < 0.15:
                 lines.append(b"[" + name + b"] note")
+            elif form < 0.25:
+                lines.append(b"[" + rng.choice([b" ", b"\t", b"\x0b", b"\x0c"]) + name + b"]")
             else:
                 lines.append(b"[" + name + b"]")
         elif r < 0.15:
@@ -64,7 +77,8 @@ def generated_story(rng):
                 body += piece_text(rng)
             lines.append(body[:n])
         elif r < 0.22:
-            lines.append(rng.choice([b"a\rb", b"a\x00b", b"\x80x", b"\x81", b"ab\x82"]))
+            lines.append(rng.choice([b"a\rb", b"a\x00b", b"\x80x", b"\x81", b"ab\x82", b"a\r3 = x",
+                                     b"a\r[ch2]", b"\x81\rx"]))
         else:
             lines.append(piece_text(rng))
     end = b"\r\n" if rng.random() < 0.8 else b"\n"
@@ -74,8 +88,83 @@ def generated_story(rng):
     return story
 
 
-def reference_entries(story):
-    """(line, section header, its line, number, text) of every record, from the whole bytes."""
+# Japanese prose as a scenario has it: dialogue in brackets, narration, names in sections.
+KANA = "あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわをん"
+KATA = "アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヲンー"
+KANJI = "日本語物語少年少女世界時間場所学校先生友達家族今日明日昨日空海山川花雨風雪夜朝昼話声心手目"
+PUNCT = ["、", "。", "「", "」", "…", "！", "？", "『", "』", "（", "）", "～", "・"]
+
+
+def prose_line(rng):
+    s = ""
+    for _ in range(rng.randrange(3, 40)):
+        r = rng.random()
+        pool = KANA if r < 0.5 else KATA if r < 0.7 else KANJI if r < 0.9 else None
+        s += rng.choice(pool) if pool else rng.choice(PUNCT)
+    if rng.random() < 0.3:
+        s = "「" + s + "」"
+    return s.encode("cp932")
+
+
+def prose_story(rng):
+    lines = [b"[config]", "タイトル=物語".encode("cp932"), b"[story]"]
+    chapters = ["序章", "第一章", "第二章", "終章", "不明", "  不明  ", "ＡＢ", "ａｂ"]
+    for _ in range(rng.randrange(20, 120)):
+        r = rng.random()
+        if r < 0.06:
+            lines.append(b"[" + rng.choice(chapters).encode("cp932") + b"]")
+        elif r < 0.1:
+            lines.append(b"")
+        else:
+            lines.append(prose_line(rng))
+    return b"\r\n".join(lines) + b"\r\n"
+
+
+def every_pair_stories():
+    """Every lead byte with every byte after it (but LF and Ctrl-Z, which end a line or the
+    input), one pair per entry, between plain letters."""
+    leads = list(range(0x81, 0xA0)) + list(range(0xE0, 0xFD))
+    stories = []
+    for part in range(0, len(leads), 15):
+        lines = [b"[story]"]
+        for lead in leads[part:part + 15]:
+            lines.append(b"[p%02X]" % lead)
+            for trail in range(0x00, 0x100):
+                if trail in (0x0A, 0x1A):
+                    continue
+                lines.append(b"a" + bytes([lead, trail]) + b"b")
+        stories.append(b"\r\n".join(lines) + b"\r\n")
+    return stories
+
+
+def hand_made_stories():
+    """The classes a reader's own rules make: each a small story."""
+    s = []
+    blanks = [b" ", b"\t", b"\x0b", b"\x0c", "　".encode("cp932")]
+    for b in blanks:
+        s.append(b"[story]\r\n[" + b + b"ch" + b + b"]\r\nx\r\n[ch]\r\ny\r\n")
+        s.append(b"[" + b + b"ch]\r\nk=v\r\n[story]\r\n[ch]\r\ny\r\n")
+        s.append(b"[story]\r\n[ch]\r\nx\r\n[" + b + b"Ch" + b + b"]\r\ny\r\n")
+    for bom_body in [b"[story]\r\n\x82\xa0\r\n", "[story]\r\nあ\r\n".encode(), b"[story]\r\nabc\r\n"]:
+        s.append(b"\xef\xbb\xbf" + b"x=1\r\n" + bom_body)
+    for n in (997, 998, 999, 1000):
+        s.append(b"[story]\r\n[" + b"h" * (n - 2) + b"]\r\nx\r\n[" + b"o" * (n - 1) + b"\r\ny\r\nz\r\n")
+        s.append(b"[" + b"h" * (n - 2) + b"]\r\nk=v\r\n[story]\r\n[" + b"H" * (n - 2) + b"]\r\ny\r\n")
+    for tail in [b"text", b"=", b" = v", b"[ch2]", b"[story]", b"1 = injected", b"5", b"2\rz",
+                 b" [x] ", b"[x", b"0=z"]:
+        s.append(b"[story]\r\n[ch1]\r\nfirst\r" + tail + b"\r\nb\r\nc\r\nd\r\n[ch2]\r\ne\r\n")
+        s.append(b"[story]\r\n[ch1\r" + tail + b"]\r\na\r\nb\r\n")
+        s.append(b"[story]\r\n[ch1]\r" + tail + b"\r\na\r\nb\r\n")
+        s.append(b"k=v\r" + tail + b"\r\n[story]\r\na\r\n[ch2]\r\nb\r\n")
+    s.append(b"[story]\r\n[\x87\x90]\r\nx\r\n[\x81\xe0]\r\ny\r\n")
+    s.append(b"[story]\r\n[\x85\x40]\r\nx\r\n[\x81\x45]\r\ny\r\n")
+    s.append(b"[story]\r\n[a\x00b]\r\nx\r\n[a]\r\ny\r\n")
+    s.append(b"[story]\r\n[\x82\x60]\r\nx\r\n[\x82\x81]\r\ny\r\n")
+    return s
+
+
+def entries_of(story):
+    """(line, header, header line, number, text) of every record, from the whole bytes."""
     text = story.split(b"\x1a")[0].replace(b"\r\n", b"\n")
     pieces, at = [], 0
     while at < len(text):
@@ -98,15 +187,24 @@ def reference_entries(story):
                 section, section_line, number = p.rstrip(b"\n"), line, 0
         else:
             entries.append((line, section, section_line, number, p[:-1] if p.endswith(b"\n") else p))
-            number += 1
+            number = (number + 1) & 0xFFFFFFFF
         line += p.endswith(b"\n")
     return entries
 
 
-def reader_name(header):
-    """The section name an INI reader takes from a header line: up to its last "]"."""
-    close = header.rfind(b"]")
-    return header[1:close] if close > 0 else None
+def game_name(header):
+    """The section name a game asks for: between "[" and the last "]" that is a character of its
+    own (a lead byte takes the byte after it), or all after "[" when there is none."""
+    close, i = -1, 1
+    while i < len(header):
+        b = header[i]
+        if (0x81 <= b <= 0x9F or 0xE0 <= b <= 0xFC) and i + 1 < len(header) and header[i + 1]:
+            i += 2
+            continue
+        if b == 0x5D:
+            close = i
+        i += 1
+    return header[1:close] if close > 0 else header[1:]
 
 
 def main():
@@ -125,71 +223,75 @@ def main():
     subprocess.run([gxx, "-O2", "-static", "-o", str(reader), str(SOURCE)], check=True)
 
     rng = random.Random(20261214)
-    cases = []
-    for k in range(STORIES):
+    stories = [generated_story(rng) for _ in range(GENERATED)]
+    stories += [prose_story(rng) for _ in range(PROSE)]
+    stories += every_pair_stories() + hand_made_stories()
+    cases, queries = [], []
+    env = dict(os.environ, LC_ALL="C", LANG="C")
+    for k, story in enumerate(stories):
         d = work / f"s{k:03}"
         d.mkdir()
-        story = generated_story(rng)
         (d / "story.txt").write_bytes(story)
         r = subprocess.run([story2ini], cwd=d, capture_output=True)
         assert r.returncode == 0 and not r.stdout, (d, r)
-        env = dict(os.environ, LC_ALL="C", LANG="C")
-        report = subprocess.run([checker], cwd=d, capture_output=True, env=env).stdout.decode()
+        report = subprocess.run([checker, "--all"], cwd=d, capture_output=True, env=env).stdout.decode()
         listed = subprocess.run([checker, "--list"], cwd=d, capture_output=True, env=env).stdout.decode()
         # wine reads an INI file again on every call while it is younger than about 2 seconds.
         old = time.time() - 3600
         os.utime(d / "story.ini", (old, old))
-        cases.append((d, story, report, listed))
+        entries = entries_of(story)
+        for e in entries:
+            name = game_name(e[1]).hex() or "-"
+            key = str(e[3] - (1 << 32) if e[3] >= 1 << 31 else e[3]).encode().hex()
+            queries.append(f"{d.name}/story.ini {name} {key}\n")
+        cases.append((d, entries, report, listed))
 
     env = dict(os.environ, LOCPATH=str(locale), LC_ALL="ja_JP.UTF-8", WINEDEBUG="-all")
-    dump = subprocess.run([wine, str(reader)] + [f"{c[0].name}/story.ini" for c in cases], cwd=work,
-                          capture_output=True, env=env, timeout=600)
+    dump = subprocess.run([wine, str(reader)], input="".join(queries).encode(), cwd=work,
+                          capture_output=True, env=env, timeout=1200)
     if dump.returncode != 0:
         sys.exit(f"ini_readback failed: {dump.returncode} {dump.stderr[-2000:]!r}")
-    files, current, section = {}, None, None
-    for l in dump.stdout.decode().split("\n"):
-        parts = l.split(" ")
-        if parts[0] == "file":
-            current = files.setdefault(parts[1].split("/")[0], {})
-        elif parts[0] == "section":
-            name = bytes.fromhex(parts[1]) if parts[1] != "-" else b""
-            section = current.setdefault(name.lower(), {}) if name.lower() not in current else None
-        elif parts[0] == "key" and section is not None:
-            key = bytes.fromhex(parts[1]).decode()
-            section.setdefault(key, bytes.fromhex(parts[2]) if parts[2] != "-" else b"")
+    answers = dump.stdout.decode().split("\n")
+    if len(answers) < len(queries):
+        sys.exit(f"ini_readback answered {len(answers)} of {len(queries)} queries")
 
-    compared = clean = flagged_changed = 0
+    compared = unreported = reported_changed = 0
     failures = []
-    for d, story, report, listed in cases:
-        entries = reference_entries(story)
+    at = 0
+    for d, entries, report, listed in cases:
         # --list names the same entries at the same lines.
-        want = [f"story.txt:{e[0]}: " for e in entries]
         got = [l for l in listed.split("\n") if l]
-        if len(got) != len(want) or any(not g.startswith(w) for g, w in zip(got, want)):
+        if len(got) != len(entries) or any(not g.startswith(f"story.txt:{e[0]}: ")
+                                           for g, e in zip(got, entries)):
             failures.append(f"{d.name}: --list does not match the records")
-        flagged_lines = {int(m) for m in re.findall(r"^story\.txt:(\d+):", report, re.M)}
-        # Findings about the whole file, or findings left out of the report, cover every entry.
+        marked = [re.search(r"\(not read back as written: see line \d+\)$", g) is not None
+                  for g in got]
+        lines = {int(m) for m in re.findall(r"^story\.txt:(\d+):\d*:? ?(?:error|warning|note):",
+                                            report, re.M)}
+        lines |= {int(m) for m in re.findall(r"^story\.txt:(\d+):", report, re.M)}
         whole_file = re.search(r"^story\.txt: (error|warning|note):", report, re.M) is not None
-        sections = files.get(d.name, {})
-        for line, header, section_line, number, text in entries:
+        for n, (line, header, section_line, number, text) in enumerate(entries):
+            answer = answers[at]
+            at += 1
             compared += 1
-            name = reader_name(header)
-            got = sections.get(name.lower(), {}).get(str(number)) if name is not None else None
-            # A section is judged on its header line: a finding there covers its entries.
-            flagged = whole_file or line in flagged_lines or section_line in flagged_lines
-            if got == text:
-                clean += not flagged
-            elif flagged:
-                flagged_changed += 1
+            value = None if answer == "missing" else bytes.fromhex(answer) if answer != "-" else b""
+            reported = (whole_file or line in lines or section_line in lines
+                        or (n < len(marked) and marked[n]))
+            if value == text:
+                unreported += not reported
+            elif reported:
+                reported_changed += 1
             else:
-                failures.append(f"{d.name}:{line}: {header!r} {number}: reads back {got!r}, "
-                                f"written {text!r}, and story2ini-check says nothing")
-    print(f"{len(cases)} stories, {compared} entries: {clean} with no finding read back exactly; "
-          f"{flagged_changed} read back otherwise, each with a finding")
+                failures.append(f"{d.name}:{line}: {header[:60]!r} {number}: reads back "
+                                f"{value!r:.120}, written {text!r:.120}, and story2ini-check says "
+                                f"nothing")
+    print(f"{len(cases)} stories, {compared} entries judged: {unreported} with no finding, each "
+          f"read back exactly; {reported_changed} read back otherwise, each reported")
     if failures:
-        print("\n".join(failures[:40]))
+        print(f"{len(failures)} entries read back otherwise with no finding:")
+        print("\n".join(failures[:60]))
         return 1
-    if flagged_changed == 0:
+    if reported_changed == 0:
         print("no entry read back otherwise: the stories test nothing")
         return 1
     return 0

@@ -15,6 +15,7 @@ namespace story2ini::testing {
 class FakeCheckHost final : public check::CheckHost {
  public:
   std::string report;
+  check::OpenProblem problem = check::OpenProblem::missing;  // what the system says of a story
 
   void write(std::string_view utf8) override { report.append(utf8); }
   std::string story_text(std::string_view bytes, bool utf8) override {
@@ -30,24 +31,28 @@ class FakeCheckHost final : public check::CheckHost {
     return out;
   }
   std::string argument_text(std::string_view bytes) override { return std::string(bytes); }
-  check::OpenProblem why_not_opened(const char*) override { return check::OpenProblem::missing; }
+  check::OpenProblem why_not_opened(const char*) override { return problem; }
 };
 
 struct CheckRun {
   int status = -1;
   std::string report;
+  check::OpenProblem problem = check::OpenProblem::missing;  // what the system says of a story
 };
 
 // story2ini-check with these arguments (the program's name comes first by itself) over `io`.
 inline CheckRun run_check(FakeIo& io, std::vector<std::string> args = {},
-                          check::Language language = check::Language::english) {
+                          check::Language language = check::Language::english,
+                          check::ReportForm form = check::ReportForm::gnu,
+                          check::OpenProblem problem = check::OpenProblem::missing) {
   args.insert(args.begin(), "story2ini-check");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   FakeCheckHost host;
+  host.problem = problem;
   const int status =
-      check::check_main(static_cast<int>(args.size()), argv.data(), io, host, language);
+      check::check_main(static_cast<int>(args.size()), argv.data(), io, host, language, form);
   return {status, host.report};
 }
 

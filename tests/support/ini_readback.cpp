@@ -1,18 +1,21 @@
-// Reads INI files the way a Windows game does, through the profile API, and prints every section,
-// key and value as hexadecimal bytes, so that a test on the other side can compare them with the
-// story's bytes whatever the code page:
+// Reads INI files the way a Windows game does, through the profile API: for every query line
 //
-//   file PATH
-//   section NAME-HEX
-//   key KEY-HEX VALUE-HEX
+//   PATH SECTION-HEX KEY-HEX
 //
-// Usage: ini_readback FILE...   (built with mingw-w64, run under wine)
+// on standard input it asks GetPrivateProfileStringA for that section and key of that file and
+// prints the value as hexadecimal bytes on a line of its own, or "-" when the reader finds no
+// such key. Hexadecimal both ways, so that a test on the other side can compare bytes whatever
+// the code page.
+//
+// Usage: ini_readback < QUERIES   (built with mingw-w64, run under wine)
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,32 +32,39 @@ std::string hex(const char* p, std::size_t n) {
   return s.empty() ? "-" : s;
 }
 
+std::string unhex(const std::string& h) {
+  std::string s;
+  if (h == "-") return s;
+  for (std::size_t i = 0; i + 1 < h.size(); i += 2) {
+    s += static_cast<char>(std::stoi(h.substr(i, 2), nullptr, 16));
+  }
+  return s;
+}
+
+// No value of a story holds these bytes: what the reader gives back when it finds no key.
+constexpr char kMissing[] = "\x01\x02missing";
+
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   _setmode(_fileno(stdout), _O_BINARY);
-  std::vector<char> names(std::size_t{1} << 24);
-  std::vector<char> keys(std::size_t{1} << 24);
   std::vector<char> value(std::size_t{1} << 16);
-  for (int i = 1; i < argc; ++i) {
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    std::istringstream fields(line);
+    std::string file, section, key;
+    fields >> file >> section >> key;
     // A name without a folder would be looked for in the Windows folder.
     char path[MAX_PATH * 4];
-    if (GetFullPathNameA(argv[i], sizeof path, path, nullptr) == 0) return 2;
-    std::printf("file %s\n", argv[i]);
-    const DWORD n =
-        GetPrivateProfileSectionNamesA(names.data(), static_cast<DWORD>(names.size()), path);
-    for (const char* name = names.data(); name < names.data() + n && *name;
-         name += std::strlen(name) + 1) {
-      std::printf("section %s\n", hex(name, std::strlen(name)).c_str());
-      const DWORD k = GetPrivateProfileStringA(name, nullptr, "", keys.data(),
-                                               static_cast<DWORD>(keys.size()), path);
-      for (const char* key = keys.data(); key < keys.data() + k && *key;
-           key += std::strlen(key) + 1) {
-        const DWORD v = GetPrivateProfileStringA(name, key, "", value.data(),
-                                                 static_cast<DWORD>(value.size()), path);
-        std::printf("key %s %s\n", hex(key, std::strlen(key)).c_str(),
-                    hex(value.data(), v).c_str());
-      }
+    if (GetFullPathNameA(file.c_str(), sizeof path, path, nullptr) == 0) return 2;
+    const std::string s = unhex(section);
+    const std::string k = unhex(key);
+    const DWORD v = GetPrivateProfileStringA(s.c_str(), k.c_str(), kMissing, value.data(),
+                                             static_cast<DWORD>(value.size()), path);
+    if (v == sizeof kMissing - 1 && std::memcmp(value.data(), kMissing, v) == 0) {
+      std::printf("missing\n");
+    } else {
+      std::printf("%s\n", hex(value.data(), v).c_str());
     }
   }
   return 0;
