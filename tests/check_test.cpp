@@ -851,6 +851,75 @@ TEST(Check, ReadFailureIsToldInBothLanguages) {
   }
 }
 
+// The report where the writer works: every finding line in the GNU form is one that VS Code's
+// $gcc matcher reads (errors and warnings; it has no notes), every one in the Windows form one
+// that its $msCompile matcher reads, and every one with a line one that the Japanese editors'
+// tag jump reads ("FILE(LINE,COLUMN):"). Japanese text before the odd bytes makes the column in
+// characters (the Windows form's) differ from the one in bytes (the GNU form's).
+TEST(Check, EditorsReadTheReportsPlaces) {
+  // The matchers' own regular expressions, as VS Code and its C++ extension define them.
+  const std::regex gcc(R"(^(.*?):(\d+):(\d*):?\s+(?:fatal\s+)?(warning|error):\s+(.*)$)");
+  const std::regex ms_compile(
+      R"(^\s*(?:\s*\d+>)?(\S.*?)(?:\((\d+|\d+,\d+|\d+,\d+,\d+,\d+)\))?\s*:\s+(?:(\S+)\s+)?((?:fatal +)?error|warning|info)\s+(\w+\d+)?\s*:\s*(.*)$)");
+  const std::regex tag_jump(R"(^(.+?)\((\d+)(?:,(\d+))?\):)");
+  FakeIo io;
+  io.files["story.txt"] = lit("[story]\n\x82\xA0\x82\xA0\x85\x40\n[ch]\r\n[]\nab\x1A"
+                              "cd\n");
+  struct Want {
+    std::string code, line, bytes, characters, severity;
+  };
+  const std::vector<Want> want = {
+      {"W206", "2", "5", "3", "warning"},
+      {"N305", "4", "", "", "note"},
+      {"E112", "5", "3", "3", "error"},
+  };
+  for (const auto language : {check::Language::english, check::Language::japanese}) {
+    SCOPED_TRACE(language == check::Language::japanese ? "ja" : "en");
+    std::vector<std::string> gnu = lines_of(run_check(io, {}, language).report);
+    std::vector<std::string> msvc =
+        lines_of(run_check(io, {}, language, check::ReportForm::msvc).report);
+    ASSERT_EQ(gnu.size(), want.size() + 1);
+    ASSERT_EQ(msvc.size(), want.size() + 1);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      const Want& w = want[i];
+      SCOPED_TRACE(w.code);
+      std::smatch m;
+      if (w.severity == "note") {
+        EXPECT_FALSE(std::regex_match(gnu[i], m, gcc)) << gnu[i];
+      } else {
+        ASSERT_TRUE(std::regex_match(gnu[i], m, gcc)) << gnu[i];
+        EXPECT_EQ(m[1], "story.txt");
+        EXPECT_EQ(m[2], w.line);
+        EXPECT_EQ(m[3], w.bytes);
+        EXPECT_EQ(m[4], w.severity);
+      }
+      ASSERT_TRUE(std::regex_match(msvc[i], m, ms_compile)) << msvc[i];
+      EXPECT_EQ(m[1], "story.txt");
+      EXPECT_EQ(m[2], w.characters.empty() ? w.line : w.line + "," + w.characters);
+      EXPECT_EQ(m[4], w.severity == "note" ? "info" : w.severity);
+      EXPECT_EQ(m[5], w.code);
+      ASSERT_TRUE(std::regex_search(msvc[i], m, tag_jump)) << msvc[i];
+      EXPECT_EQ(m[1], "story.txt");
+      EXPECT_EQ(m[2], w.line);
+      EXPECT_EQ(m[3], w.characters);
+    }
+    // The summary is no finding to either matcher.
+    EXPECT_FALSE(std::regex_match(gnu.back(), gcc));
+    EXPECT_FALSE(std::regex_match(msvc.back(), ms_compile));
+  }
+  // A whole-file finding names no line: $msCompile takes it for the file, and the tag jump has
+  // nowhere to go.
+  FakeIo whole;
+  whole.files["story.txt"] = "no marker\n";
+  const std::string line =
+      lines_of(run_check(whole, {}, check::Language::english, check::ReportForm::msvc).report)[0];
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(line, m, ms_compile)) << line;
+  EXPECT_FALSE(m[2].matched);
+  EXPECT_EQ(m[5], "E101");
+  EXPECT_FALSE(std::regex_search(line, tag_jump));
+}
+
 // One odd byte on every line (a file in another encoding) is shown twenty times, then counted;
 // findings that cannot repeat so are all shown.
 TEST(Check, RepeatedFindingsAreCountedNotListedForEver) {

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Converts every before/after pair under examples/rules with the built program and fails when a
 story.ini differs from the one kept beside its story.txt; then fails when a pair that a document
-can show as it is (UTF-8 text with short lines) is missing from one of the documents named.
+can show as text (UTF-8, or Shift_JIS as a Japanese game reads it, with short lines) is missing
+from one of the documents named.
 
     check_examples.py PROGRAM SOURCE_ROOT DOCUMENT...
 
@@ -19,7 +20,10 @@ def showable(data):
     try:
         text = data.decode("utf-8")
     except UnicodeDecodeError:
-        return None
+        try:
+            text = data.decode("cp932")
+        except UnicodeDecodeError:
+            return None
     if any(ord(c) < 0x20 and c not in "\r\n" for c in text):
         return None
     if any(len(line) > 80 for line in text.split("\n")):

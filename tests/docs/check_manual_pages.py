@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Renders manual pages with the system's man at 80 columns, as a reader's terminal shows them,
-and fails on a line wider than 80 display columns (a full-width character counts 2) and on any
-warning from troff.
+and fails on a line wider than 80 display columns (a full-width character counts 2), on any
+warning from troff, and on what a Japanese page shows by mistake: a hyphen that ends a line after
+a Japanese character (troff breaking where it should not), and a space between a Japanese
+character and the punctuation around it (a request or a source line break inside a sentence).
 
     check_manual_pages.py PAGE...
 
@@ -10,9 +12,16 @@ import os
 import shutil
 import subprocess
 import sys
+import re
 import unicodedata
 
 WIDTH = 80
+
+# Japanese characters: kana, kanji, full-width forms and the ideographic punctuation.
+JAPANESE = "\u3000-\u30ff\u3400-\u9fff\uff00-\uffef"
+PUNCTUATION = "、。，．・：；？！）」』】"
+STRAY_SPACE = re.compile(f"[{JAPANESE}] [{PUNCTUATION}]|[、。] |[（「『【] ")
+LOST_HYPHEN = re.compile(f"[{JAPANESE}]-$")
 
 
 def columns(line):
@@ -51,6 +60,12 @@ def main(pages):
         for n, line in enumerate(plain, 1):
             if columns(line) > WIDTH:
                 print(f"{page}: rendered line {n} is {columns(line)} columns wide: {line.strip()[:60]}")
+                failed = True
+            if STRAY_SPACE.search(line.rstrip()):
+                print(f"{page}: rendered line {n} has a stray space in Japanese text: {line.strip()[:60]}")
+                failed = True
+            if LOST_HYPHEN.search(line.rstrip()):
+                print(f"{page}: rendered line {n} ends in a hyphen after Japanese text: {line.strip()[:60]}")
                 failed = True
     if not failed:
         print(f"{len(pages)} manual pages render within {WIDTH} columns, without a warning")

@@ -1,0 +1,39 @@
+#!/usr/bin/env python3
+"""Fails when two kinds of finding share a code, when a code is missing from a manual page of
+story2ini-check, or when the editor example would not read the report: a team talks about "W201",
+and the manual pages are where a writer looks it up.
+
+    check_codes.py SOURCE_ROOT"""
+import json
+import re
+import sys
+from pathlib import Path
+
+CODE = re.compile(r'"([EWN]\d{3})"')
+PAGES = ["man/story2ini-check.1", "man/ja/story2ini-check.1"]
+
+
+def main():
+    root = Path(sys.argv[1])
+    codes = CODE.findall((root / "src/check/story_check.cpp").read_text(encoding="utf-8"))
+    codes += CODE.findall((root / "src/check/check_main.cpp").read_text(encoding="utf-8"))
+    problems = [f"{c} is given to more than one kind" for c in sorted(set(codes)) if codes.count(c) > 1]
+    if len(set(codes)) < 30:
+        problems.append(f"only {len(set(codes))} codes found in the source")
+    for page in PAGES:
+        text = (root / page).read_text(encoding="utf-8")
+        problems += [f"{page}: {c} is not listed" for c in sorted(set(codes))
+                     if not re.search(rf"^\.B {c}$|^\.TP\n\.B {c}\b", text, re.M)]
+    tasks = json.loads((root / "examples/vscode/tasks.json").read_text(encoding="utf-8"))
+    for task in tasks["tasks"]:
+        if "--format=msvc" not in task["args"] or task["problemMatcher"] != "$msCompile":
+            problems.append(f"examples/vscode/tasks.json: {task['label']} does not run the "
+                            "Windows form into the $msCompile matcher")
+    if problems:
+        sys.exit("\n".join(problems))
+    print(f"{len(set(codes))} codes, each given once and listed in {' and '.join(PAGES)}; "
+          "the editor example reads them")
+
+
+if __name__ == "__main__":
+    main()
