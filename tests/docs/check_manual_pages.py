@@ -20,7 +20,8 @@ WIDTH = 80
 # Japanese characters: kana, kanji, full-width forms and the ideographic punctuation.
 JAPANESE = "\u3000-\u30ff\u3400-\u9fff\uff00-\uffef"
 PUNCTUATION = "、。，．・：；？！）」』】"
-STRAY_SPACE = re.compile(f"[{JAPANESE}] [{PUNCTUATION}]|[、。] |[（「『【] ")
+# (A finding's code after its sentence is set off by a space, as the program prints it.)
+STRAY_SPACE = re.compile(f"[{JAPANESE}] [{PUNCTUATION}]|[、。] (?!\\[[EWN]\\d{{3}}\\])|[（「『【] ")
 LOST_HYPHEN = re.compile(f"[{JAPANESE}]-$")
 
 
