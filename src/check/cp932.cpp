@@ -222,6 +222,30 @@ static_assert(sorted_codes(), "the second codes are looked up by binary search")
 const Cp932Bits kCp932AssignedBits = kAssignedBits;
 const Cp932Bits kCp932SecondCodeBits = second_code_bits();
 
+namespace {
+
+constexpr std::array<std::uint8_t, 8192> plain_pairs() {
+  const Cp932Bits second = second_code_bits();
+  std::array<std::uint8_t, 8192> bits{};
+  for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+    if (lead > 0x9F && lead < 0xE0) continue;
+    for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+      const unsigned index = lead_index(static_cast<unsigned char>(lead)) * kCp932Trails +
+                             (trail - 0x40u);
+      const bool assigned = (kAssignedBits[index / 8] >> (index % 8) & 1u) != 0;
+      const bool twice = (second[index / 8] >> (index % 8) & 1u) != 0;
+      if (!assigned || twice) continue;
+      const unsigned code = lead << 8 | trail;
+      bits[code >> 3] = static_cast<std::uint8_t>(bits[code >> 3] | 1u << (code & 7u));
+    }
+  }
+  return bits;
+}
+
+}  // namespace
+
+const std::array<std::uint8_t, 8192> kCp932PlainPairs = plain_pairs();
+
 std::uint16_t cp932_preferred(std::uint16_t code) {
   const auto lead = static_cast<unsigned char>(code >> 8);
   const auto trail = static_cast<unsigned char>(code & 0xFFu);

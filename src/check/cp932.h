@@ -24,6 +24,15 @@ using Cp932Bits = std::array<std::uint8_t, (60 * kCp932Trails + 7) / 8>;
 extern const Cp932Bits kCp932AssignedBits;
 extern const Cp932Bits kCp932SecondCodeBits;
 
+// Every pair that reads back as itself, one bit per lead << 8 | second byte: the scan of an entry
+// asks this of every pair it meets, and finds nearly all of them here with one look.
+extern const std::array<std::uint8_t, 8192> kCp932PlainPairs;
+
+inline bool cp932_plain_pair(unsigned char lead, unsigned char trail) {
+  const unsigned code = static_cast<unsigned>(lead) << 8 | trail;
+  return (kCp932PlainPairs[code >> 3] >> (code & 7u) & 1u) != 0;
+}
+
 // `lead` must be a lead byte; `trail` is the byte after it, whatever it is.
 inline Cp932Pair cp932_pair(unsigned char lead, unsigned char trail) {
   if (trail < 0x40 || trail > 0xFC) return Cp932Pair::unassigned;

@@ -120,9 +120,23 @@ SjisScan scan_sjis(const unsigned char* bytes, std::size_t size, SjisState& stat
     // Byte by byte through what is not plain ASCII, back to the fast run at the next ASCII byte.
     for (; i < size; ++i) {
       const unsigned char b = bytes[i];
+      // Most of this is two-byte characters: one look tells a pair that reads back as itself.
+      if (b >= 0x80 && i + 1 < size && cp932_plain_pair(b, bytes[i + 1])) {
+        // and they come in runs.
+        i += 2;
+        while (i + 1 < size && bytes[i] >= 0x80 && cp932_plain_pair(bytes[i], bytes[i + 1])) i += 2;
+        --i;
+        continue;
+      }
       const unsigned char c = kClass[b];
       if (c == kPlain) {
-        if (b < 0x80) break;
+        // A run of ASCII ahead goes back to the fast scan; a letter or two between two-byte
+        // characters, as Japanese text has them, does not pay for the trip.
+        if (b < 0x80 && i + 8 <= size) {
+          std::uint64_t word;
+          std::memcpy(&word, bytes + i, 8);
+          if ((word & 0x8080808080808080u) == 0) break;
+        }
         continue;
       }
       if (c == kLead) {

@@ -1,5 +1,6 @@
 #include "check/story_check.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -297,11 +298,13 @@ std::uint64_t character_column(const CheckState& s, std::uint64_t column) {
   if (s.finishing_header) {
     bool fresh = false;
     const std::string_view kept = s.header_line;
-    return characters(kept.substr(0, column - 1), s.sjis, fresh) + 1 +
+    const auto before = static_cast<std::size_t>(std::min<std::uint64_t>(column - 1, kept.size()));
+    return characters(kept.substr(0, before), s.sjis, fresh) + 1 +
            (column - 1 > kept.size() ? column - 1 - kept.size() : 0);
   }
   const std::uint64_t in_piece = column - 1 - s.line_length;
-  return s.line_chars + characters(s.piece.substr(0, in_piece), s.sjis, pending) + 1 +
+  const auto before = static_cast<std::size_t>(std::min<std::uint64_t>(in_piece, s.piece.size()));
+  return s.line_chars + characters(s.piece.substr(0, before), s.sjis, pending) + 1 +
          (in_piece > s.piece.size() ? in_piece - s.piece.size() : 0);
 }
 
@@ -382,7 +385,7 @@ struct CrEffect {
 
 // `tail` is what follows the first CR of a line of story.ini (`text_offset`: where it starts
 // in the story's line); `first_column` the column of that CR.
-CrEffect story_tail(CheckState& s, std::string_view tail, std::size_t text_offset,
+CrEffect story_tail(CheckState& s, std::string_view tail, std::uint64_t text_offset,
                     std::uint64_t first_column, std::int32_t last_number, bool any_number) {
   CrEffect effect;
   const auto take = [&](std::string_view sub, std::uint64_t column) {
@@ -778,7 +781,8 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener) {
     }
     ++s.line_pieces;
     s.line_length += s.piece.size();
-    s.line_chars += characters(s.piece, s.sjis, s.chars_pending);
+    // Only a line that goes on past this piece needs its characters counted so far.
+    if (!lf) s.line_chars += characters(s.piece, s.sjis, s.chars_pending);
     if (lf) {
       finish_line(s, true);
       ++s.line;
