@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -754,7 +755,10 @@ TEST(EndToEnd, WindowsReadOnlyOutputIsRefusedAndKept) {
   run.unprivileged = true;
   if (geteuid() == 0) {
     // Wine wants a prefix of the user's own.
-    const fs::path prefix = "/tmp/story2ini-wine-unprivileged";
+    // One of each wine's own: a 32-bit wine cannot use a 64-bit prefix, nor the other way.
+    const char* runner = std::getenv("STORY2INI_RUNNER");
+    const fs::path prefix = "/tmp/story2ini-wine-unprivileged-" +
+                            std::to_string(std::hash<std::string>{}(runner ? runner : ""));
     fs::create_directories(prefix);
     ASSERT_EQ(chown(prefix.c_str(), kNobody, kNobody), 0);
     run.env = {"WINEPREFIX=" + prefix.string(), "HOME=" + prefix.string()};
