@@ -1,6 +1,7 @@
 #include "conversion.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "inlining.h"
 #include "story_rules.h"
@@ -41,7 +42,29 @@ STORY2INI_FLATTEN Outcome number_entries(InputStream& in, OutputStream& out, cha
                                          char (&buf2)[kBufSize], std::int32_t first) {
   std::int32_t number = first;
   for (;;) {
-    const PieceResult p = read_piece(buf, kBufSize, in);
+    // A piece that lies whole in the input block goes from there straight into the output
+    // buffer, record and all: one copy of its bytes instead of three. The general way below,
+    // through buf and buf2, takes the rest and gives the same bytes in the same writes.
+    PieceView view{};
+    if (take_piece_in_block(in, kBufSize, view)) {
+      const PieceKind kind =
+          view.text_size == 0 ? PieceKind::blank : classify_piece(view.text, view.text_size + 1);
+      if (kind == PieceKind::entry) {
+        if (put_record_in_room(out, number, view.text, view.text_size, kBufSize)) {
+          number = next_entry_number(number);
+          continue;
+        }
+      } else if (put_line_in_room(out, view.text, view.text_size)) {
+        if (kind == PieceKind::section) number = 0;
+        continue;
+      }
+      // It does not fit as it stands: the general way, from a copy of the piece.
+      std::memcpy(buf, view.text, view.text_size);
+      buf[view.text_size] = '\n';
+      buf[view.text_size + 1] = '\0';
+    }
+    const PieceResult p = view.text != nullptr ? PieceResult{PieceStatus::piece, view.text_size + 1}
+                                               : read_piece(buf, kBufSize, in);
     if (p.status == PieceStatus::failed) return Outcome::read_failed;
     if (p.status == PieceStatus::end) return Outcome::converted;
     const PieceKind kind = classify_piece(buf, p.size);

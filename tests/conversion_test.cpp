@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "story_main.h"
 #include "support/expected_messages.h"
@@ -65,6 +67,41 @@ TEST(Conversion, GoldenCasesWithTinyBlocksAndBuffers) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(convert_with(c.story_txt, 3, 1), c.story_ini);
     EXPECT_EQ(convert_with(c.story_txt, 7, 5), c.story_ini);
+  }
+}
+
+// Lines that lie whole in the input block go straight into the output buffer; the rest go
+// through the line buffers. Either way the buffer is written out only when full, so every write
+// but the last is exactly the buffer's size: a line stored past the buffer's room, or a write
+// made early, shows here even where the bytes come out right.
+TEST(Conversion, EveryWriteButTheLastFillsTheBuffer) {
+  std::mt19937 rng(20261214);
+  std::vector<std::string> stories;
+  for (const auto& c : golden_cases()) stories.push_back(c.story_txt);
+  for (int i = 0; i < 40; ++i) stories.push_back(testing::generated_story(rng));
+  for (const std::string& story : stories) {
+    for (const std::size_t capacity :
+         std::vector<std::size_t>{1, 2, 3, 7, 16, 17, 18, 19, 20, 31, 64, 999, 1000, 1017, 4096}) {
+      SCOPED_TRACE(capacity);
+      FakeIo io;
+      io.files["story.txt"] = story;
+      InputStream in;
+      OutputStream out;
+      ASSERT_TRUE(open_input(io, "story.txt", in));
+      ASSERT_TRUE(open_output(io, "story.ini", out));
+      out.capacity = capacity;
+      char buf[kBufSize] = "";
+      char buf2[kBufSize] = "";
+      ASSERT_EQ(convert(in, out, buf, buf2), Outcome::converted);
+      ASSERT_TRUE(close_output(out));
+      for (std::size_t w = 0; w + 1 < io.file_writes.size(); ++w) {
+        ASSERT_EQ(io.file_writes[w], capacity) << "write " << w;
+      }
+      if (!io.file_writes.empty()) {
+        EXPECT_LE(io.file_writes.back(), capacity);
+      }
+      EXPECT_EQ(io.files["story.ini"], convert_with(story, kBlockSize, kOutputBufferSize));
+    }
   }
 }
 

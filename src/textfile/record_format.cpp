@@ -15,6 +15,7 @@ constexpr std::string_view kSeparator = " = \""sv;
 constexpr std::string_view kEnding = "\"\n"sv;
 constexpr std::size_t kMaxNumberChars = 11;  // "-2147483648"
 constexpr std::size_t kFixedChars = kSeparator.size() + kEnding.size();
+static_assert(kMaxNumberChars + kFixedChars == kMaxRecordChars);
 
 // Copies the part of each field that falls in the window [from, from + room) of the record.
 // Byte by byte: only records too long for their destination come this way.
@@ -71,7 +72,7 @@ char* put_number(char* p, std::int32_t number) {
 
 std::size_t format_record(char* dest, std::size_t capacity, std::int32_t number, const char* text,
                           std::size_t text_size, std::size_t from) {
-  if (from == 0 && kMaxNumberChars + kFixedChars + text_size < capacity) {
+  if (from == 0 && kMaxRecordChars + text_size < capacity) {
     // The usual case: the record fits whatever the number's length, so the digits go straight in.
     char* p = put_number(dest, number);
     std::memcpy(p, kSeparator.data(), kSeparator.size());

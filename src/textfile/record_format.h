@@ -16,6 +16,9 @@ namespace story2ini {
 std::size_t format_record(char* dest, std::size_t capacity, std::int32_t number, const char* text,
                           std::size_t text_size, std::size_t from = 0);
 
+// A record is at most this many bytes longer than its text: the longest number and the rest.
+inline constexpr std::size_t kMaxRecordChars = 11 + 6;
+
 // The entry number after `number`: 2147483647 is followed by -2147483648.
 constexpr std::int32_t next_entry_number(std::int32_t number) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(number) + 1u);

@@ -6,6 +6,7 @@
 
 #include "inlining.h"
 #include "textfile/byte_runs.h"
+#include "textfile/record_format.h"
 
 namespace story2ini {
 namespace {
@@ -96,6 +97,32 @@ bool write_line(OutputStream& out, const char* text, std::size_t size) {
     to[size] = '\n';
     ++out.fill;
   }
+  return true;
+}
+
+bool put_line_in_room(OutputStream& out, const char* text, std::size_t text_size) {
+  // write_line stores a line of `size` bytes in one go when size < capacity - fill.
+  if (out.failed || text_size + 1 >= out.capacity - out.fill) return false;
+  char* to = out.buffer.data() + out.fill;
+  std::memcpy(to, text, text_size);
+  to[text_size] = '\r';
+  to[text_size + 1] = '\n';
+  out.fill += text_size + 2;
+  return true;
+}
+
+bool put_record_in_room(OutputStream& out, std::int32_t number, const char* text,
+                        std::size_t text_size, std::size_t turn) {
+  // The caller formats a record shorter than `turn` in one turn and stores it with one
+  // write_line, which takes it in one go when it is shorter than the buffer's room. A record is
+  // at most kMaxRecordChars longer than its text, so below both bounds it is certainly both.
+  const std::size_t room = out.capacity - out.fill;
+  if (out.failed || text_size + kMaxRecordChars >= std::min(turn, room)) return false;
+  char* to = out.buffer.data() + out.fill;
+  const std::size_t length = format_record(to, room, number, text, text_size);
+  to[length - 1] = '\r';
+  to[length] = '\n';
+  out.fill += length + 1;
   return true;
 }
 

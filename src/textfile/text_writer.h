@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/io.h"
 
@@ -48,6 +49,18 @@ bool write_text(OutputStream& out, const char* text, std::size_t size);
 // of every line piece and record. The reader has already found where the line ends, so its bytes
 // are copied without being searched for LFs again.
 bool write_line(OutputStream& out, const char* text, std::size_t size);
+
+// The same as write_line for a line given as its text and an LF not stored with it, when the
+// line fits in the buffer as write_line would store it in one go. False, with nothing stored,
+// when it does not (or a write has failed): the caller then takes write_line.
+bool put_line_in_room(OutputStream& out, const char* text, std::size_t text_size);
+
+// The record of an entry (format_record's bytes, its LF as CR LF) stored straight into the
+// buffer, when the caller, whose record buffer holds `turn` bytes, would format it in one turn
+// and write_line would store it there in one go. False, with nothing stored, when it would not:
+// the caller then formats it and takes write_line.
+bool put_record_in_room(OutputStream& out, std::int32_t number, const char* text,
+                        std::size_t text_size, std::size_t turn);
 
 // Writes the text and a line end to standard output: to a console at once, in one write;
 // otherwise into its buffer, which flush_output writes at program end. False when a write failed.
