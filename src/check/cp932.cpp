@@ -199,7 +199,7 @@ constexpr std::uint16_t code_of(unsigned char lead, unsigned char trail) {
 }
 
 // The second codes as bits as well: an entry's scan asks for every pair it meets.
-constexpr Cp932Bits second_code_bits() {
+constexpr Cp932Bits second_code_bits() noexcept {
   Cp932Bits bits{};
   for (const SecondCode& s : kSecondCodes) {
     const unsigned index = lead_index(static_cast<unsigned char>(s.code >> 8)) * kCp932Trails +
@@ -224,7 +224,7 @@ const Cp932Bits kCp932SecondCodeBits = second_code_bits();
 
 namespace {
 
-constexpr std::array<std::uint8_t, 8192> plain_pairs() {
+constexpr std::array<std::uint8_t, 8192> plain_pairs() noexcept {
   const Cp932Bits second = second_code_bits();
   std::array<std::uint8_t, 8192> bits{};
   for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
