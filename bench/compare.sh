@@ -8,6 +8,9 @@
 # byte, and a bar chart of the times (performance.svg beside the README).
 #
 #   bench/compare.sh [size in MiB ...]      default: 64 256; ROUNDS=5 by default
+#
+# BEFORE=DIR times the story2ini and story2ini-check built in DIR beside them too ("before" and
+# "check-before"): an earlier version, to show what a change gains.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${ROUNDS:-5}
@@ -30,7 +33,12 @@ block_kib=$(sed -n 's/.*kBlockSize = std::size_t{\([0-9]*\)} \* 1024;.*/\1/p' "$
 [ -n "$block_kib" ] || { echo "cannot find kBlockSize"; exit 1; }
 
 names=(cat cp dd story2ini check mawk gawk perl python3 stdio-c)
+if [ -n "${BEFORE:-}" ]; then
+  names=(cat cp dd before story2ini check-before check mawk gawk perl python3 stdio-c)
+fi
 declare -A cmds=(
+  [before]="${BEFORE:-}/story2ini"
+  [check-before]="${BEFORE:-}/story2ini-check >/dev/null"
   [cat]="cat story.txt >/dev/null"
   [cp]="cp story.txt copy.txt"
   [dd]="dd if=ini-sized.bin of=copy.bin bs=${block_kib}K status=none"
@@ -69,7 +77,9 @@ for size in "${sizes[@]}"; do
   (cd "$work/story2ini" && eval "${cmds[story2ini]}")
   # dd's input has story.ini's size, so that dd reads and writes as much as story2ini writes.
   cp "$work/story2ini/story.ini" "$work/dd/ini-sized.bin"
-  for n in mawk gawk perl python3 stdio-c; do
+  peers=(mawk gawk perl python3 stdio-c)
+  [ -z "${BEFORE:-}" ] || peers+=(before)
+  for n in "${peers[@]}"; do
     (cd "$work/$n" && eval "${cmds[$n]}")
     cmp -s "$work/$n/story.ini" "$work/story2ini/story.ini" || { echo "$n differs from story2ini"; exit 1; }
   done

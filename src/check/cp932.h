@@ -30,7 +30,7 @@ extern const std::array<std::uint8_t, 8192> kCp932PlainPairs;
 
 inline bool cp932_plain_pair(unsigned char lead, unsigned char trail) {
   const unsigned code = static_cast<unsigned>(lead) << 8 | trail;
-  return (kCp932PlainPairs[code >> 3] >> (code & 7u) & 1u) != 0;
+  return (static_cast<unsigned>(kCp932PlainPairs[code >> 3]) >> (code & 7u) & 1u) != 0;
 }
 
 // `lead` must be a lead byte; `trail` is the byte after it, whatever it is.
