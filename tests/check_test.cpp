@@ -1023,6 +1023,28 @@ TEST(Check, AFailedSurveyClaimsNothingAboutTheWholeFile) {
   EXPECT_NE(r.report.find("first half of a two-byte character"), std::string::npos) << r.report;
 }
 
+// A story that is no UTF-8 is read once: the survey of its bytes stops as soon as it knows, and
+// a Ctrl-Z it did not reach is counted from a second reading only when the story ends there.
+TEST(Check, AShiftJisStoryIsReadOnce) {
+  std::string s = "[story]\n";
+  while (s.size() < 1024 * 1024) s += "\x82\xA0\x82\xA2 line\n";
+  FakeIo io;
+  io.files["story.txt"] = s;
+  EXPECT_EQ(places_and_codes(run_check(io).report), std::vector<std::string>{});
+  EXPECT_LT(io.bytes_read, s.size() + 256 * 1024);
+
+  FakeIo late;
+  late.files["story.txt"] = s + "ab\x1A" + "cd\n\nef\n";
+  EXPECT_EQ(places_and_codes(run_check(late).report),
+            std::vector<std::string>{std::to_string(std::count(s.begin(), s.end(), '\n') + 1) +
+                                     ":3 E112"});
+  EXPECT_NE(run_check(late).report.find("(2 lines)"), std::string::npos);
+  // Only line ends after it: nothing is lost, nothing is said.
+  FakeIo quiet;
+  quiet.files["story.txt"] = s + "\x1A\r\n";
+  EXPECT_EQ(places_and_codes(run_check(quiet).report), std::vector<std::string>{});
+}
+
 // Text shown from a UTF-8 story or a command line: valid characters as they are, every other
 // byte as \xNN, so that a report line stays one line of valid UTF-8.
 TEST(Check, BytesThatAreNoUtf8CharacterAreShownEscaped) {

@@ -200,7 +200,7 @@ void scan_utf8(const unsigned char* bytes, std::size_t size, Utf8State& state) {
   }
 }
 
-EncodingSurvey survey_encoding(Io& io, const char* name) {
+EncodingSurvey survey_encoding(Io& io, const char* name, bool whole) {
   EncodingSurvey survey;
   FileHandle file = kNoFile;
   FileKind kind = FileKind::disk;
@@ -258,11 +258,17 @@ EncodingSurvey survey_encoding(Io& io, const char* name) {
       }
     }
     at += n;
+    // Once the text is known to be no UTF-8 and the UTF-16 window is behind, the rest could
+    // only tell where a Ctrl-Z is, which the reading of the story finds by itself: so a story
+    // that is no UTF-8 is read once, not twice.
+    if (!whole && !utf8.valid && at >= kUtf16Window && !survey.has_ctrl_z) {
+      survey.partial = true;
+      break;
+    }
   }
   io.close(file);
   if (!ok) return EncodingSurvey{};
   survey.known = true;
-  survey.size = at;
   if (text_after) ++survey.lines_after_ctrl_z;
   const std::uint64_t pairs = (at < kUtf16Window ? at : kUtf16Window) / 2;
   if (pairs >= 2 && (zeros[0] * 2 > pairs || zeros[1] * 2 > pairs)) survey.utf16 = true;

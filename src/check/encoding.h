@@ -61,7 +61,9 @@ void scan_utf8(const unsigned char* bytes, std::size_t size, Utf8State& state);
 // What one raw read of the whole file tells, before the story is read line by line.
 struct EncodingSurvey {
   bool known = false;  // false for a pipe or a terminal, which cannot be read twice
-  std::uint64_t size = 0;
+  // The survey stopped before the end (the file is no UTF-8, and no Ctrl-Z came before): what
+  // it says holds, but a Ctrl-Z later in the file is not known.
+  bool partial = false;
   std::uint64_t ctrl_z = 0;  // offset of the first Ctrl-Z; valid when has_ctrl_z
   bool has_ctrl_z = false;
   std::uint64_t lines_after_ctrl_z = 0;  // lines behind it that hold more than blanks
@@ -71,8 +73,9 @@ struct EncodingSurvey {
   bool utf8 = false;        // and with non-ASCII text
 };
 
-// Reads the file `name` once through `io`, raw. A file that cannot be opened or read, or that is
-// not a disk file, gives a survey that is not known.
-EncodingSurvey survey_encoding(Io& io, const char* name);
+// Reads the file `name` once through `io`, raw: to its end when `whole`, else only as far as it
+// tells something (see `partial`). A file that cannot be opened or read, or that is not a disk
+// file, gives a survey that is not known.
+EncodingSurvey survey_encoding(Io& io, const char* name, bool whole = false);
 
 }  // namespace story2ini::check

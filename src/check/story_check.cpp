@@ -794,6 +794,13 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener) {
   if (s.line_pieces > 0) finish_line(s, false);
   s.summary.lines = lf ? s.line - 1 : s.line;
 
+  // The reading stopped at a Ctrl-Z that the survey did not reach: what follows it is counted
+  // now, from a second reading of the whole file, which only such a story pays for.
+  if (in.ended && s.survey.known && s.survey.partial) {
+    const EncodingSurvey whole = survey_encoding(io, name, true);
+    s.survey.has_ctrl_z = whole.known && whole.has_ctrl_z;
+    s.survey.lines_after_ctrl_z = whole.known ? whole.lines_after_ctrl_z : 0;
+  }
   // A Ctrl-Z that old editors put at the very end, after line ends and blanks only, loses nothing.
   if (in.ended && s.survey.known && s.survey.has_ctrl_z && s.survey.lines_after_ctrl_z > 0) {
     Finding f = at_line(s, Kind::ctrl_z);

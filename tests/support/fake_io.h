@@ -42,6 +42,7 @@ class FakeIo final : public Io {
   // What the converter did, for tests that count system calls.
   int reads = 0;
   std::size_t largest_read = 0;  // the most bytes one read asked for
+  std::size_t bytes_read = 0;    // all that the reads gave
   int step_backs = 0;
   std::vector<std::size_t> file_writes;  // size of each write taken
 
@@ -76,6 +77,7 @@ class FakeIo final : public Io {
     if (fail_read_at != kNever) n = std::min(n, fail_read_at - f.pos);
     bytes.copy(data, n, f.pos);
     f.pos += n;
+    bytes_read += n;
     return {IoStatus::ok, n};
   }
 
