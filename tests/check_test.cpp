@@ -519,6 +519,19 @@ const std::vector<FindingCase>& finding_cases() {
        lit("k=v\r[story]\n[story]\na\n"),
        2,
        {"1:4 W209", "2 E106"}},
+      // Guards for what one-line faults in the reader's view showed unguarded.
+      {"a lead byte takes a CR before a zero byte in the header part",
+       lit("k=\x81\r\0x\n[story]\nx\n"), 1, {"1:3 W206"}},
+      {"a key that spells a number otherwise takes no entry",
+       lit("[story]\n[c]\nfirst\r05 = x\nb\nc\nd\ne\nf\n"), 1, {"3:6 W205"}},
+      {"the second CR of an entry opens a section",
+       lit("[story]\n[c]\nfirst\rmid\r[x]\nb\n"), 2, {"3:10 E108"}},
+      {"a CR first on a header-part line", lit("\rk=v\n[story]\nx\n"), 1, {"1:1 W209"}},
+      {"a CR in a section header before text", lit("[story]\n[c]\rnote\nx\n"), 1, {"2:4 W209"}},
+      {"UTF-8 full-width brackets alone on a line",
+       lit("[story]\n\xEF\xBC\xBB\xE7\xAB\xA0\xEF\xBC\xBD\nx\n"), 1, {"- W207", "2 W210"}},
+      {"a header-part line without its bracket after the first",
+       lit("k=v\n[config\n[story]\nx\n"), 1, {"2 W213"}},
   };
   return cases;
 }
@@ -774,6 +787,8 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "story.txt:3: [c] 0\nstory.txt:4: [c] 1 (not read back as written: see line 3)\n"},
       {"list", ja, {"--list"}, "[story]\n[c]\na\r[x]\nb\n", missing, 2,
        "story.txt:3: [c] 0\nstory.txt:4: [c] 1（書いたとおりには読めません: 3 行目を参照）\n"},
+      {"list under an unclosed header", en, {"--list"}, "[story]\n[open\nx\n", missing, 2,
+       "story.txt:3: [open 0 (not read back as written: see line 2)\n"},
       {"list in the Windows form", en, {"--list", "--format=msvc"}, clean, missing, 0,
        "story.txt(2): [story] 0\nstory.txt(4): [c] 0\n"},
       {"Windows form", en, {"--format=msvc"}, "[story]\n\x82\xA0\x82\xA0\x85\x40\n", missing, 1,
@@ -787,6 +802,11 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "story.txt: error E101: [story] だけの行がないため、story2ini はファイル全体をそのまま書き"
        "写し、ゲームにはエントリが 1 つも渡りません。物語の前に [story] だけの行を入れてください。\n"
        "story.txt: セクション 0 個、エントリ 0 個。エラー 1 件、警告 1 件、備考 0 件\n"},
+      {"Windows form, a character before a zero byte", en, {"--format=msvc"},
+       std::string("[story]\n\x82\xA0\0b\n", 13), missing, 1,
+       "story.txt(2,2): warning W204: entry [story] 0 holds a zero byte (invisible in most "
+       "editors): the game's text ends there; remove it\n"
+       "story.txt: 1 section, 1 entry; 0 errors, 1 warning, 0 notes\n"},
       {"Windows form, a note", en, {"--format=msvc"}, "[story]\n[]\n", missing, 0,
        "story.txt(2): info N305: empty section name: the game cannot ask for this section by name; "
        "give it a name\n"
@@ -1039,6 +1059,11 @@ TEST(Check, AShiftJisStoryIsReadOnce) {
             std::vector<std::string>{std::to_string(std::count(s.begin(), s.end(), '\n') + 1) +
                                      ":3 E112"});
   EXPECT_NE(run_check(late).report.find("(2 lines)"), std::string::npos);
+  // A second reading that fails claims nothing about what follows the Ctrl-Z.
+  FakeIo failing;
+  failing.files["story.txt"] = s + "ab\x1A" + "cd\n" + std::string(300 * 1024, 'x') + "\n";
+  failing.fail_read_at = s.size() + 200 * 1024;
+  EXPECT_EQ(places_and_codes(run_check(failing).report), std::vector<std::string>{});
   // Only line ends after it: nothing is lost, nothing is said.
   FakeIo quiet;
   quiet.files["story.txt"] = s + "\x1A\r\n";
@@ -1151,6 +1176,7 @@ TEST(Check, Utf8IsToldFromShiftJis) {
       {"two bytes, lowest", "\xC2\xA3", true},
       {"two bytes, highest", "\xDF\xBF", true},
       {"three bytes", "\xE3\x81\x82", true},
+      {"three bytes at the low bound", "\xE0\xA0\x80", true},
       {"four bytes", "\xF0\x9F\x98\x80", true},
       {"Shift_JIS", "\x82\xA0\x82\xA2", false},
       {"overlong", "\xC0\xAF", false},
