@@ -33,8 +33,10 @@ RunResult run(FakeIo& io, int argc = 1, char** argv = nullptr) {
   return r;
 }
 
-// Converts with chosen block and buffer sizes, which the program itself never changes.
-std::string convert_with(const std::string& story, std::size_t block, std::size_t capacity) {
+// Converts with chosen block and buffer sizes, which the program itself never changes; `writes`,
+// when given, gets the size of each write to story.ini.
+std::string convert_with(const std::string& story, std::size_t block, std::size_t capacity,
+                         std::vector<std::size_t>* writes = nullptr) {
   FakeIo io;
   io.files["story.txt"] = story;
   InputStream in;
@@ -47,6 +49,7 @@ std::string convert_with(const std::string& story, std::size_t block, std::size_
   char buf2[kBufSize] = "";
   EXPECT_EQ(convert(in, out, buf, buf2), Outcome::converted);
   EXPECT_TRUE(close_output(out));
+  if (writes != nullptr) *writes = io.file_writes;
   return io.files["story.ini"];
 }
 
@@ -83,24 +86,15 @@ TEST(Conversion, EveryWriteButTheLastFillsTheBuffer) {
     for (const std::size_t capacity :
          std::vector<std::size_t>{1, 2, 3, 7, 16, 17, 18, 19, 20, 31, 64, 999, 1000, 1017, 4096}) {
       SCOPED_TRACE(capacity);
-      FakeIo io;
-      io.files["story.txt"] = story;
-      InputStream in;
-      OutputStream out;
-      ASSERT_TRUE(open_input(io, "story.txt", in));
-      ASSERT_TRUE(open_output(io, "story.ini", out));
-      out.capacity = capacity;
-      char buf[kBufSize] = "";
-      char buf2[kBufSize] = "";
-      ASSERT_EQ(convert(in, out, buf, buf2), Outcome::converted);
-      ASSERT_TRUE(close_output(out));
-      for (std::size_t w = 0; w + 1 < io.file_writes.size(); ++w) {
-        ASSERT_EQ(io.file_writes[w], capacity) << "write " << w;
+      std::vector<std::size_t> writes;
+      const std::string ini = convert_with(story, kBlockSize, capacity, &writes);
+      for (std::size_t w = 0; w + 1 < writes.size(); ++w) {
+        ASSERT_EQ(writes[w], capacity) << "write " << w;
       }
-      if (!io.file_writes.empty()) {
-        EXPECT_LE(io.file_writes.back(), capacity);
+      if (!writes.empty()) {
+        EXPECT_LE(writes.back(), capacity);
       }
-      EXPECT_EQ(io.files["story.ini"], convert_with(story, kBlockSize, kOutputBufferSize));
+      EXPECT_EQ(ini, convert_with(story, kBlockSize, kOutputBufferSize));
     }
   }
 }

@@ -190,10 +190,6 @@ constexpr std::array<SecondCode, 398> kSecondCodes = {{
     {0xFA59, 0x8782}, {0xFA5A, 0x8784}, {0xFA5B, 0x81E6},
 }};
 
-constexpr unsigned lead_index(unsigned char lead) {
-  return lead <= 0x9F ? lead - 0x81u : lead - 0xE0u + (0x9F - 0x81 + 1);
-}
-
 constexpr std::uint16_t code_of(unsigned char lead, unsigned char trail) {
   return static_cast<std::uint16_t>(lead << 8 | trail);
 }
@@ -202,8 +198,8 @@ constexpr std::uint16_t code_of(unsigned char lead, unsigned char trail) {
 constexpr Cp932Bits second_code_bits() noexcept {
   Cp932Bits bits{};
   for (const SecondCode& s : kSecondCodes) {
-    const unsigned index = lead_index(static_cast<unsigned char>(s.code >> 8)) * kCp932Trails +
-                           ((s.code & 0xFFu) - 0x40u);
+    const unsigned index = cp932_bit_index(static_cast<unsigned char>(s.code >> 8),
+                                           static_cast<unsigned char>(s.code & 0xFFu));
     bits[index / 8] = static_cast<std::uint8_t>(bits[index / 8] | 1u << (index % 8));
   }
   return bits;
@@ -230,8 +226,8 @@ constexpr std::array<std::uint8_t, 8192> plain_pairs() noexcept {
   for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
     if (lead > 0x9F && lead < 0xE0) continue;
     for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-      const unsigned index = lead_index(static_cast<unsigned char>(lead)) * kCp932Trails +
-                             (trail - 0x40u);
+      const unsigned index =
+          cp932_bit_index(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
       const bool assigned = (static_cast<unsigned>(kAssignedBits[index / 8]) >> (index % 8) & 1u) != 0;
       const bool twice = (static_cast<unsigned>(second[index / 8]) >> (index % 8) & 1u) != 0;
       if (!assigned || twice) continue;

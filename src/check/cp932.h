@@ -20,6 +20,13 @@ enum class Cp932Pair {
 // One bit per pair, lead bytes 81-9F and E0-FC in order, second bytes 40-FC (7F included, never
 // set), the lowest bit first. Here so that a scan over every pair of a story can inline the look.
 inline constexpr unsigned kCp932Trails = 0xFC - 0x40 + 1;
+
+// The bit of a lead byte and a second byte in range in those tables.
+constexpr unsigned cp932_bit_index(unsigned char lead, unsigned char trail) {
+  const unsigned row = lead <= 0x9F ? lead - 0x81u : lead - 0xE0u + (0x9F - 0x81 + 1);
+  return row * kCp932Trails + (trail - 0x40u);
+}
+
 using Cp932Bits = std::array<std::uint8_t, (60 * kCp932Trails + 7) / 8>;
 extern const Cp932Bits kCp932AssignedBits;
 extern const Cp932Bits kCp932SecondCodeBits;
@@ -36,8 +43,7 @@ inline bool cp932_plain_pair(unsigned char lead, unsigned char trail) {
 // `lead` must be a lead byte; `trail` is the byte after it, whatever it is.
 inline Cp932Pair cp932_pair(unsigned char lead, unsigned char trail) {
   if (trail < 0x40 || trail > 0xFC) return Cp932Pair::unassigned;
-  const unsigned row = lead <= 0x9F ? lead - 0x81u : lead - 0xE0u + (0x9F - 0x81 + 1);
-  const unsigned index = row * kCp932Trails + (trail - 0x40u);
+  const unsigned index = cp932_bit_index(lead, trail);
   const unsigned mask = 1u << (index % 8);
   if ((kCp932AssignedBits[index / 8] & mask) == 0) return Cp932Pair::unassigned;
   return (kCp932SecondCodeBits[index / 8] & mask) != 0 ? Cp932Pair::second_code

@@ -412,7 +412,7 @@ CrEffect story_tail(CheckState& s, std::string_view tail, std::uint64_t text_off
   return effect;
 }
 
-void report_bytes(CheckState& s, const char* text, const SjisScan& scan, std::uint64_t offset) {
+void report_bytes(CheckState& s, const SjisScan& scan, std::uint64_t offset) {
   if (scan.first_invalid != kNone && !s.line_sjis_reported) {
     s.line_sjis_reported = true;
     Finding f = at_line(s, Kind::invalid_sjis, offset + scan.first_invalid + 1);
@@ -426,13 +426,12 @@ void report_bytes(CheckState& s, const char* text, const SjisScan& scan, std::ui
     f.read_back = cp932_preferred(static_cast<std::uint16_t>(scan.second_code));
     emit(s, f);
   }
-  static_cast<void>(text);
 }
 
 void check_bytes(CheckState& s, const char* text, std::size_t size, SjisState& state,
                  std::uint64_t offset) {
   if (!s.sjis) return;
-  report_bytes(s, text, scan_sjis(reinterpret_cast<const unsigned char*>(text), size, state),
+  report_bytes(s, scan_sjis(reinterpret_cast<const unsigned char*>(text), size, state),
                offset);
 }
 
@@ -630,7 +629,7 @@ void entry_piece(CheckState& s, const char* text, std::size_t size, bool first_p
     }
   }
   if (s.sjis) {
-    report_bytes(s, text, scan, s.line_length);
+    report_bytes(s, scan, s.line_length);
     if (state.lead_pending && cut) {
       s.line_split = true;
       s.skip_trail = true;
