@@ -754,9 +754,21 @@ TEST(EndToEnd, WindowsReadOnlyOutputIsRefusedAndKept) {
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   run.unprivileged = true;
   if (geteuid() == 0) {
+    const char* runner = std::getenv("STORY2INI_RUNNER");
+    // The unprivileged user must reach the runner: a wine set up in a build tree that lies in a
+    // folder of root's alone (a clone in a mktemp folder) is out of its reach.
+    std::istringstream words(runner ? runner : "");
+    std::string command;
+    words >> command;
+    for (fs::path dir = fs::path(command).parent_path(); !command.empty() && dir.has_relative_path();
+         dir = dir.parent_path()) {
+      struct stat st {};
+      if (stat(dir.c_str(), &st) == 0 && (st.st_mode & S_IXOTH) == 0) {
+        GTEST_SKIP() << "the runner lies in " << dir << ", which the unprivileged user cannot enter";
+      }
+    }
     // Wine wants a prefix of the user's own.
     // One of each wine's own: a 32-bit wine cannot use a 64-bit prefix, nor the other way.
-    const char* runner = std::getenv("STORY2INI_RUNNER");
     const fs::path prefix = "/tmp/story2ini-wine-unprivileged-" +
                             std::to_string(std::hash<std::string>{}(runner ? runner : ""));
     fs::create_directories(prefix);
