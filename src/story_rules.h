@@ -1,14 +1,17 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "messages.h"
+#include "textfile/record_format.h"
 
 namespace story2ini {
 
-// How the converter sees one line piece. story2ini and story2ini-check both classify with these,
-// so that what the checker reports is what the converter does.
+// How the converter sees one line piece, and how it numbers the entries. story2ini and
+// story2ini-check both go through these, so that what the checker reports is what the converter
+// does.
 
 // The header part ends with the first piece that is exactly the marker, line feed included.
 inline bool is_story_marker(const char* piece, std::size_t size) {
@@ -21,11 +24,43 @@ enum class PieceKind {
   entry,    // anything else: a numbered record
 };
 
-// Each piece is classified by itself, even the continuation of a long line. `size` is at least 1.
-inline PieceKind classify_piece(const char* piece, std::size_t size) {
-  if (piece[0] == '[') return PieceKind::section;
-  if (size == 1 && piece[0] == '\n') return PieceKind::blank;
-  return PieceKind::entry;
+// A piece given as its bytes before its LF and whether an LF ends it (a piece has at least one
+// byte, so an empty text has its LF). Each piece is classified by itself, even the continuation
+// of a long line.
+inline PieceKind classify_text(const char* text, std::size_t text_size) {
+  if (text_size == 0) return PieceKind::blank;
+  return text[0] == '[' ? PieceKind::section : PieceKind::entry;
 }
+
+// The same for a piece of `size` bytes (at least 1), its LF included when it has one.
+inline PieceKind classify_piece(const char* piece, std::size_t size) {
+  return classify_text(piece, piece[size - 1] == '\n' ? size - 1 : size);
+}
+
+enum class Phase { header, story };
+
+// Where story2ini stands: in the header part, copied up to the marker, or behind it, where
+// `number` is what the next entry gets.
+struct NumberingCursor {
+  Phase phase = Phase::header;
+  std::int32_t number = 0;
+
+  // A piece of the header part: true, and the story begins, when it is the marker.
+  bool header_piece(const char* piece, std::size_t size) {
+    if (!is_story_marker(piece, size)) return false;
+    phase = Phase::story;
+    number = 0;
+    return true;
+  }
+
+  // A piece behind the marker: a section header starts the numbering again, an entry takes the
+  // number it returns. A blank line changes nothing (what it returns then means nothing).
+  std::int32_t advance(PieceKind kind) {
+    if (kind == PieceKind::section) number = 0;
+    const std::int32_t taken = number;
+    if (kind == PieceKind::entry) number = next_entry_number(number);
+    return taken;
+  }
+};
 
 }  // namespace story2ini

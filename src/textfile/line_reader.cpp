@@ -98,9 +98,38 @@ bool open_input(Io& io, const char* name, InputStream& in) {
   return true;
 }
 
-PieceResult read_piece(char* buf, int capacity, InputStream& in) {
-  if (capacity < 2 || in.file == kNoFile) return {PieceStatus::end, 0};
-  const auto cap = static_cast<std::size_t>(capacity);
+namespace {
+
+// The piece when it lies whole in the block and ends in an LF: the CR of a CR LF pair dropped,
+// and the stream moved past it. False, with the stream untouched, for every other piece (one
+// cut at capacity - 1 bytes, one that runs past the block, the input's last one without an LF).
+inline bool piece_in_block(InputStream& in, std::size_t capacity, PieceView& piece) {
+  const std::size_t limit = capacity - 1;
+  const std::size_t avail = in.end - in.pos;
+  // A CR LF pair stands for one byte: an LF one byte past the limit counts when a CR stands
+  // before it.
+  const std::size_t window = std::min(avail, limit + 1);
+  const char* from = in.block.data() + in.pos;
+  // The C library's search: measured with callgrind, it beats a search that keeps the LFs of
+  // 32- or 64-byte stretches of the block as bits (1.58 instructions per input byte against
+  // 1.70 and 1.98).
+  const void* found = std::memchr(from, kLF, window);
+  if (found == nullptr) return false;
+  const auto lf = static_cast<std::size_t>(static_cast<const char*>(found) - from);
+  if (lf > 0 && from[lf - 1] == kCR) {
+    piece = {from, lf - 1, true};
+  } else if (lf < limit) {
+    piece = {from, lf, true};
+  } else {
+    return false;  // limit bytes without their LF: a piece of its own, cut
+  }
+  in.pos += lf + 1;
+  return true;
+}
+
+// Every piece that piece_in_block leaves: across blocks, reading more as it goes.
+STORY2INI_OUT_OF_LINE PieceResult read_piece_across_blocks(char* buf, std::size_t cap,
+                                                           InputStream& in) {
   const std::size_t limit = cap - 1;
   std::size_t size = 0;
   for (;;) {
@@ -139,27 +168,30 @@ PieceResult read_piece(char* buf, int capacity, InputStream& in) {
   return {PieceStatus::piece, size};
 }
 
-bool take_piece_in_block(InputStream& in, std::size_t capacity, PieceView& piece) {
-  const std::size_t limit = capacity - 1;
-  const std::size_t avail = in.end - in.pos;
-  // read_piece's first window: an LF one byte past the limit counts when a CR stands before it.
-  const std::size_t window = std::min(avail, limit + 1);
-  const char* from = in.block.data() + in.pos;
-  // The C library's search: measured with callgrind, it beats a search that keeps the LFs of
-  // 32- or 64-byte stretches of the block as bits (1.58 instructions per input byte against
-  // 1.70 and 1.98).
-  const void* found = std::memchr(from, kLF, window);
-  if (found == nullptr) return false;
-  const auto lf = static_cast<std::size_t>(static_cast<const char*>(found) - from);
-  if (lf > 0 && from[lf - 1] == kCR) {
-    piece = {from, lf - 1};
-  } else if (lf < limit) {
-    piece = {from, lf};
-  } else {
-    return false;  // limit bytes without their LF: a piece of its own, cut
+}  // namespace
+
+PieceResult read_piece(char* buf, int capacity, InputStream& in) {
+  if (capacity < 2 || in.file == kNoFile) return {PieceStatus::end, 0};
+  const auto cap = static_cast<std::size_t>(capacity);
+  PieceView piece;
+  if (piece_in_block(in, cap, piece)) {
+    std::memcpy(buf, piece.text, piece.text_size);
+    buf[piece.text_size] = kLF;
+    buf[piece.text_size + 1] = '\0';
+    return {PieceStatus::piece, piece.text_size + 1};
   }
-  in.pos += lf + 1;
-  return true;
+  return read_piece_across_blocks(buf, cap, in);
+}
+
+PieceStatus next_piece(char* buf, std::size_t capacity, InputStream& in, PieceView& piece) {
+  if (capacity < 2 || in.file == kNoFile) return PieceStatus::end;
+  if (piece_in_block(in, capacity, piece)) return PieceStatus::piece;
+  const PieceResult r = read_piece_across_blocks(buf, capacity, in);
+  if (r.status == PieceStatus::piece) {
+    const bool lf = buf[r.size - 1] == kLF;
+    piece = {buf, lf ? r.size - 1 : r.size, lf};
+  }
+  return r.status;
 }
 
 bool close_input(InputStream& in) {

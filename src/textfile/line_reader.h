@@ -68,19 +68,19 @@ struct PieceResult {
 // the zero byte may be overwritten, never past `capacity`.
 PieceResult read_piece(char* buf, int capacity, InputStream& in);
 
-// A piece that lies whole in the input block, seen where it lies instead of copied: its bytes
-// before its LF (`text`, valid until the stream is read again), the LF itself not included.
+// A piece seen where it lies: its bytes before its LF (`text`), and whether an LF ends it.
 struct PieceView {
-  const char* text;
-  std::size_t text_size;
+  const char* text = nullptr;
+  std::size_t text_size = 0;
+  bool lf = false;
 };
 
-// Takes the next piece when it lies whole in the block and ends in an LF: exactly the piece that
-// read_piece with the same capacity would give (the CR of a CR LF pair dropped), and the stream
-// moves past it as read_piece would. False, with the stream untouched, for every other piece
-// (one cut at capacity - 1 bytes, one that runs past the block, the input's last one without an
-// LF): read_piece takes those.
-bool take_piece_in_block(InputStream& in, std::size_t capacity, PieceView& piece);
+// The same piece as read_piece with the same capacity gives, without copying it when it lies
+// whole in the input block and ends in an LF (nearly every piece): `piece.text` then points
+// into the block and is valid until the stream is read again. Any other piece is read into
+// `buf` as read_piece reads it, and `piece` points there. Both ways start with the same look at
+// the block, which is read_piece's first step too.
+PieceStatus next_piece(char* buf, std::size_t capacity, InputStream& in, PieceView& piece);
 
 // Closes the file; false when the system reported a failure. The stream is closed either way.
 bool close_input(InputStream& in);

@@ -6,7 +6,6 @@
 
 #include "inlining.h"
 #include "textfile/byte_runs.h"
-#include "textfile/record_format.h"
 
 namespace story2ini {
 namespace {
@@ -85,45 +84,36 @@ bool write_text(OutputStream& out, const char* text, std::size_t size) {
   return write_text_in_parts(out, text, size);
 }
 
+char* write_window(OutputStream& out, std::size_t size) {
+  if (out.failed || size > out.capacity - out.fill) return nullptr;
+  return out.buffer.data() + out.fill;
+}
+
 bool write_line(OutputStream& out, const char* text, std::size_t size) {
   assert(size < 2 || std::memchr(text, '\n', size - 1) == nullptr);
   if (out.failed) return false;
-  if (size >= out.capacity - out.fill) return write_text_in_parts(out, text, size);
-  char* to = out.buffer.data() + out.fill;
+  const bool lf = size > 0 && text[size - 1] == '\n';
+  char* to = write_window(out, size + (lf ? 1 : 0));
+  if (to == nullptr) return write_text_in_parts(out, text, size);
   std::memcpy(to, text, size);
-  out.fill += size;
-  if (size > 0 && text[size - 1] == '\n') {
+  if (lf) {
     to[size - 1] = '\r';
     to[size] = '\n';
-    ++out.fill;
   }
+  commit_window(out, size + (lf ? 1 : 0));
   return true;
 }
 
-bool put_line_in_room(OutputStream& out, const char* text, std::size_t text_size) {
-  // write_line stores a line of `size` bytes in one go when size < capacity - fill.
-  if (out.failed || text_size + 1 >= out.capacity - out.fill) return false;
-  char* to = out.buffer.data() + out.fill;
-  std::memcpy(to, text, text_size);
-  to[text_size] = '\r';
-  to[text_size + 1] = '\n';
-  out.fill += text_size + 2;
-  return true;
-}
-
-bool put_record_in_room(OutputStream& out, std::int32_t number, const char* text,
-                        std::size_t text_size, std::size_t turn) {
-  // The caller formats a record shorter than `turn` in one turn and stores it with one
-  // write_line, which takes it in one go when it is shorter than the buffer's room. A record is
-  // at most kMaxRecordChars longer than its text, so below both bounds it is certainly both.
-  const std::size_t room = out.capacity - out.fill;
-  if (out.failed || text_size + kMaxRecordChars >= std::min(turn, room)) return false;
-  char* to = out.buffer.data() + out.fill;
-  const std::size_t length = format_record(to, room, number, text, text_size);
-  to[length - 1] = '\r';
-  to[length] = '\n';
-  out.fill += length + 1;
-  return true;
+bool write_line_parts(OutputStream& out, const char* text, std::size_t text_size, bool lf) {
+  if (!lf) return write_line(out, text, text_size);
+  if (char* to = write_window(out, text_size + 2)) {
+    std::memcpy(to, text, text_size);
+    to[text_size] = '\r';
+    to[text_size + 1] = '\n';
+    commit_window(out, text_size + 2);
+    return true;
+  }
+  return write_line(out, text, text_size) && write_line(out, "\n", 1);
 }
 
 bool flush_output(OutputStream& out) {

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <cstdint>
 
 #include "platform/io.h"
 
@@ -50,17 +49,17 @@ bool write_text(OutputStream& out, const char* text, std::size_t size);
 // are copied without being searched for LFs again.
 bool write_line(OutputStream& out, const char* text, std::size_t size);
 
-// The same as write_line for a line given as its text and an LF not stored with it, when the
-// line fits in the buffer as write_line would store it in one go. False, with nothing stored,
-// when it does not (or a write has failed): the caller then takes write_line.
-bool put_line_in_room(OutputStream& out, const char* text, std::size_t text_size);
+// The write window: room in the buffer for `size` bytes, already translated, to be formatted
+// in place, or nullptr when a text of that translated size would not be stored in one go (or a
+// write has failed). The bytes count once commit_window takes them. write_line stores through
+// it, so a caller that formats into the window stores the same bytes in the same writes.
+char* write_window(OutputStream& out, std::size_t size);
 
-// The record of an entry (format_record's bytes, its LF as CR LF) stored straight into the
-// buffer, when the caller, whose record buffer holds `turn` bytes, would format it in one turn
-// and write_line would store it there in one go. False, with nothing stored, when it would not:
-// the caller then formats it and takes write_line.
-bool put_record_in_room(OutputStream& out, std::int32_t number, const char* text,
-                        std::size_t text_size, std::size_t turn);
+// Takes `size` bytes written into the window, every LF already as CR LF.
+inline void commit_window(OutputStream& out, std::size_t size) { out.fill += size; }
+
+// The same as write_line for a line given as its text and, when `lf`, an LF not stored with it.
+bool write_line_parts(OutputStream& out, const char* text, std::size_t text_size, bool lf);
 
 // Writes the text and a line end to standard output: to a console at once, in one write;
 // otherwise into its buffer, which flush_output writes at program end. False when a write failed.
