@@ -14,7 +14,7 @@
 
 #include "check/cp932.h"
 #include "check/encoding.h"
-#include "platform/check_platform.h"
+#include "check/host/system_host.h"
 
 namespace story2ini {
 namespace {

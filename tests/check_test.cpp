@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "check/encoding.h"
-#include "check/findings.h"
+#include "check/escaped_text.h"
+#include "check/finding_table.h"
 #include "support/fake_check_host.h"
 #include "support/fake_run.h"
 #include "support/golden_cases.h"

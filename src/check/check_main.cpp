@@ -4,8 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "check/escaped_text.h"
-#include "check/report_texts.h"
+#include "check/report.h"
 #include "check/story_check.h"
 #include "messages.h"
 
@@ -16,177 +15,10 @@
 namespace story2ini::check {
 namespace {
 
-// A section is shown as its header line, cut to this many characters: enough to tell sections
-// apart, short enough to keep a finding on one line.
-constexpr std::size_t kShownSectionChars = 40;
-
-// The report is collected and handed to the system in pieces of about this size.
-constexpr std::size_t kReportChunk = std::size_t{64} * 1024;
-
-// Findings that one odd byte can repeat on every line (a file in another encoding, a binary
-// file) are shown this many times per kind, unless --all is given; the rest are counted.
-constexpr std::uint64_t kShownPerKind = 20;
-
 // The codes of the two problems that are no finding about the story: it cannot be opened, or
 // reading it failed part-way.
 constexpr std::string_view kCannotOpenCode = "E001";
 constexpr std::string_view kReadFailedCode = "E002";
-
-bool capped(Kind kind) {
-  return kind == Kind::invalid_sjis || kind == Kind::zero_byte || kind == Kind::lone_cr;
-}
-
-// Control bytes would move the cursor or end the line: they are shown as \xNN.
-std::string shown(std::string_view utf8) {
-  std::string out;
-  std::size_t chars = 0;
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    if ((b & 0xC0) != 0x80 && ++chars > kShownSectionChars) {
-      out += "…";
-      break;
-    }
-    if (b < 0x20 || b == 0x7F) {
-      append_escaped(out, b);
-    } else {
-      out += static_cast<char>(b);
-    }
-  }
-  return out;
-}
-
-// Where a line points: "story.txt:12:5:" (GNU; the column in bytes) or "story.txt(12,5):"
-// (Windows compilers; the column in characters, as Windows editors count it).
-std::string place(ReportForm form, const std::string& name, std::uint64_t line,
-                  std::uint64_t column) {
-  std::string s = name;
-  if (form == ReportForm::msvc) {
-    if (line > 0) {
-      s += "(" + std::to_string(line);
-      if (column > 0) s += "," + std::to_string(column);
-      s += ")";
-    }
-  } else {
-    if (line > 0) s += ":" + std::to_string(line);
-    if (column > 0) s += ":" + std::to_string(column);
-  }
-  return s + ":";
-}
-
-// A finding as compilers write one, so that editors jump to its line: the severity in their
-// spelling ("note" is "info" in the Windows form), the code and the words.
-std::string finding_line(ReportForm form, const std::string& name, std::uint64_t line,
-                         std::uint64_t column, Severity severity, std::string_view code,
-                         const std::string& words) {
-  const char* word = severity == Severity::error     ? "error"
-                     : severity == Severity::warning ? "warning"
-                     : form == ReportForm::msvc      ? "info"
-                                                     : "note";
-  if (form == ReportForm::msvc) {
-    return place(form, name, line, column) + " " + word + " " + std::string(code) + ": " + words +
-           "\n";
-  }
-  return place(form, name, line, column) + " " + word + ": " + words + " [" + std::string(code) +
-         "]\n";
-}
-
-class Report final : public Listener {
- public:
-  Report(CheckHost& host, Language language, ReportForm form, std::string name, bool list,
-         bool all)
-      : host_(host),
-        language_(language),
-        form_(form),
-        name_(std::move(name)),
-        list_(list),
-        all_(all) {}
-  ~Report() override { flush(); }
-  Report(const Report&) = delete;
-  Report& operator=(const Report&) = delete;
-
-  void story_encoding(bool utf8) override { utf8_ = utf8; }
-
-  void finding(const Finding& f) override {
-    const Severity severity = severity_of(f.kind);
-    ++counts_[static_cast<int>(severity)];
-    if (list_) return;
-    const auto k = static_cast<int>(f.kind);
-    if (!all_ && capped(f.kind) && shown_[k]++ == kShownPerKind) {
-      --shown_[k];
-      ++left_out_[k];
-      return;
-    }
-    const std::string section = label(f.section);
-    const std::string text = f.text.empty() ? std::string() : shown(host_.story_text(f.text, utf8_));
-    const std::string after =
-        f.after.empty() ? std::string() : shown(host_.story_text(f.after, utf8_));
-    text_ += finding_line(form_, name_, f.line, form_ == ReportForm::msvc ? f.char_column : f.column,
-                          severity, code_of(f.kind), describe(f, {section, text, after}, language_));
-    if (text_.size() >= kReportChunk) flush();
-  }
-
-  void entry(std::uint64_t line, std::string_view section, std::int32_t number,
-             std::uint64_t spoiled_at) override {
-    if (!list_) return;
-    text_ += place(form_, name_, line, 0) + " ";
-    text_ += label(section);
-    text_ += " " + std::to_string(number);
-    if (spoiled_at > 0) {
-      text_ += language_ == Language::japanese
-                   ? "（書いたとおりには読めません: " + std::to_string(spoiled_at) + " 行目を参照）"
-                   : " (not read back as written: see line " + std::to_string(spoiled_at) + ")";
-    }
-    text_ += "\n";
-    if (text_.size() >= kReportChunk) flush();
-  }
-
-  // The findings the cap left out, counted: these lines are no findings of their own.
-  void left_out_lines() {
-    for (int k = 0; k < kKindCount; ++k) {
-      if (left_out_[k] == 0) continue;
-      line(name_ + ": " + left_out(static_cast<Kind>(k), left_out_[k], language_));
-    }
-  }
-
-  void line(std::string_view text) {
-    text_ += text;
-    if (text.empty() || text.back() != '\n') text_ += "\n";
-  }
-
-  void flush() {
-    if (text_.empty()) return;
-    host_.write(text_);
-    text_.clear();
-  }
-
-  std::uint64_t count(Severity s) const { return counts_[static_cast<int>(s)]; }
-
- private:
-  // The section as it is shown; the last one is kept, since entries come section by section.
-  const std::string& label(std::string_view section) {
-    if (section != last_section_ || !have_label_) {
-      last_section_.assign(section);
-      last_label_ = shown(host_.story_text(section, utf8_));
-      have_label_ = true;
-    }
-    return last_label_;
-  }
-
-  CheckHost& host_;
-  Language language_;
-  ReportForm form_;
-  std::string name_;
-  bool list_;
-  bool all_;
-  std::uint64_t shown_[kKindCount] = {};
-  std::uint64_t left_out_[kKindCount] = {};
-  bool utf8_ = false;
-  std::uint64_t counts_[3] = {};
-  std::string text_;
-  std::string last_section_;
-  std::string last_label_;
-  bool have_label_ = false;
-};
 
 std::string_view help(Language language) {
   if (language == Language::japanese) {
@@ -302,7 +134,7 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   }
 
   const std::string shown_name = host.argument_text(name);
-  Report report(host, language, form, shown_name, list, all);
+  Report report(host, {language, form, list, all}, shown_name);
   const CheckSummary s = check_story(io, name, report);
   if (!s.opened) {
     host.write(finding_line(form, shown_name, 0, 0, Severity::error, kCannotOpenCode,

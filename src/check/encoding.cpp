@@ -28,10 +28,6 @@ std::size_t ascii_prefix(const unsigned char* bytes, std::size_t size) {
   return i;
 }
 
-}  // namespace
-
-namespace {
-
 // Each byte's part in code page 932, looked up rather than compared: the scan runs over every
 // byte of every entry.
 enum ByteClass : unsigned char { kPlain, kClosing, kZero, kCR, kLead, kInvalid };
@@ -73,10 +69,6 @@ std::size_t plain_ascii_run(const unsigned char* bytes, std::size_t i, std::size
   }
   return i - start;
 }
-
-}  // namespace
-
-namespace {
 
 // A lead byte and the byte after it, which is not a zero byte.
 void take_pair(SjisScan& scan, std::size_t at, unsigned char lead, unsigned char trail) {
@@ -217,8 +209,7 @@ EncodingSurvey survey_encoding(Io& io, const char* name, bool whole) {
   std::uint64_t at = 0;
   bool ok = true;
   for (;;) {
-    const IoResult r = io.read(file, reinterpret_cast<char*>(block.get()), kSurveyBlock);
-    if (r.status == IoStatus::interrupted) continue;
+    const IoResult r = read_retrying(io, file, reinterpret_cast<char*>(block.get()), kSurveyBlock);
     if (r.status != IoStatus::ok) {
       ok = false;
       break;

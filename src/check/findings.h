@@ -10,6 +10,8 @@ namespace story2ini::check {
 // what the writer may think. Notes: story2ini's rules at work where a writer may not expect them.
 enum class Severity { note, warning, error };
 
+// Every kind has one row in the table of findings (finding_table.cpp): its code, severity and
+// words.
 enum class Kind {
   // errors
   no_marker,             // no line is exactly "[story]": the whole file is header
@@ -49,43 +51,52 @@ enum class Kind {
 
 inline constexpr int kKindCount = static_cast<int>(Kind::second_code) + 1;
 
-// Ways a line that looks like the marker differs from it.
-enum MarkerDifference : unsigned {
-  kOtherCase = 1u << 0,
-  kBlankBefore = 1u << 1,
-  kBlankAfter = 1u << 2,
-  kBlankInside = 1u << 3,
-  kWideBrackets = 1u << 4,
-  kByteOrderMark = 1u << 5,
-  kNoLineEnd = 1u << 6,
+// Why an INI reader sees no closing "]" in a section header.
+enum class Unclosed {
+  no_bracket,  // there is none
+  cr_before,   // a lone CR ends the reader's line before it
+  lead_byte,   // a lead byte takes it as its second half
 };
 
-Severity severity_of(Kind kind);
+// The story's own bytes that a finding quotes (no line end in any of them), or, once made fit
+// to show, their text. Each kind uses the ones its words need.
+template <typename Text>
+struct StoryTexts {
+  // The section header line the finding is in; "[story]" behind the marker before any section
+  // header; empty in the header part.
+  Text section;
+  Text header;  // cr_section, text_after_bracket: "[name]" as the reader sees it
+  Text key;     // cr_key: the key the reader takes
+  Text name;    // blanks_in_brackets: the name the reader finds
+  Text into;    // unclosed_section: the section (as written) the reader puts its entries in
+  Text after;   // text_after_bracket: what follows the "]"
+};
 
-// A finding's code, the same in every language ("E105"), so that a team can talk about it.
-const char* code_of(Kind kind);
+// A line of a story: of this one (`file` empty), or of another.
+struct LinePlace {
+  std::string_view file;
+  std::uint64_t line = 0;
+};
 
-// One finding. Numbers that a kind does not use stay 0.
+// One finding: the facts its words are made of, recorded where the walk knows them. Numbers that
+// a kind does not use stay 0.
 struct Finding {
   Kind kind = Kind::no_marker;
-  std::uint64_t line = 0;    // 1-based; 0 for the file as a whole
-  std::uint64_t column = 0;  // 1-based byte in the line; 0 for the line as a whole
+  std::uint64_t line = 0;         // 1-based; 0 for the file as a whole
+  std::uint64_t column = 0;       // 1-based byte in the line; 0 for the line as a whole
   std::uint64_t char_column = 0;  // the same in characters (a two-byte character is one)
-  // The section header line the finding is in, as its bytes (no line end); "[story]" behind the
-  // marker before any section header; empty in the header part.
-  std::string_view section;
-  std::int32_t first = 0;  // entry numbers
+  StoryTexts<std::string_view> texts;
+  std::int32_t first = 0;  // entry numbers: the entry, or a long line's first and last
   std::int32_t last = 0;
-  std::uint64_t count = 0;       // bytes of the line or left out; findings left out
   std::uint64_t pieces = 0;      // entries a long line becomes; the piece that starts with "["
   bool blank_after = false;      // a long line's LF comes out as a blank line of its own
-  std::uint64_t other_line = 0;  // the line of an earlier use
-  unsigned byte = 0;             // the byte in question, or a pair as lead << 8 | second byte
+  std::uint64_t bytes = 0;       // a long line's length
+  std::uint64_t lines = 0;       // lines left out after a Ctrl-Z
+  LinePlace other;               // duplicate_section: the first use of the name
+  unsigned code = 0;             // a byte, or a pair as lead << 8 | second byte
   unsigned read_back = 0;        // second_code: the pair the reader gives back
-  std::string_view text;  // cr_section, text_after_bracket: "[name]"; cr_key: the key;
-                          // blanks_in_brackets: the name; unclosed_section: where its entries go
-  std::string_view after;  // text_after_bracket: what follows the "]"
-  unsigned differs = 0;    // marker_lookalike: the MarkerDifference bits
+  unsigned differs = 0;          // marker_lookalike: the MarkerDifference bits
+  Unclosed unclosed = Unclosed::no_bracket;
 };
 
 // What the checker hands on while it reads: its findings, and every entry line with its place in

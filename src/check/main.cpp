@@ -1,5 +1,5 @@
 #include "check/check_main.h"
-#include "platform/check_platform.h"
+#include "check/host/system_host.h"
 #include "platform/io.h"
 
 int main(int argc, char** argv) {

@@ -1,21 +1,25 @@
 #include "check/story_check.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+#include "check/columns.h"
 #include "check/cp932.h"
 #include "check/encoding.h"
+#include "check/lookalikes.h"
+#include "check/reader_view.h"
 #include "conversion.h"
 #include "story_rules.h"
 #include "textfile/line_reader.h"
-#include "textfile/record_format.h"
 
 namespace story2ini::check {
 namespace {
+
+// story2ini's walk over a story, piece by piece as it converts it, with what the INI reader
+// will make of each line of story.ini beside it.
 
 constexpr std::string_view kStorySection = "[story]";
 constexpr std::size_t kPieceLimit = kBufSize - 1;
@@ -23,178 +27,24 @@ constexpr std::size_t kPieceLimit = kBufSize - 1;
 // many bytes of it are kept (a name longer than that is compared on them).
 constexpr std::size_t kHeaderLineKept = std::size_t{64} * 1024;
 
-// Full-width characters that look like ASCII ones, in Shift_JIS and in UTF-8.
-constexpr std::string_view kWideOpenSjis = "\x81\x6D";
-constexpr std::string_view kWideCloseSjis = "\x81\x6E";
-constexpr std::string_view kWideSpaceSjis = "\x81\x40";
-constexpr std::string_view kWideOpenUtf8 = "\xEF\xBC\xBB";
-constexpr std::string_view kWideCloseUtf8 = "\xEF\xBC\xBD";
-constexpr std::string_view kWideSpaceUtf8 = "\xE3\x80\x80";
-constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-// What an INI reader takes for white space at the ends of a line, a section name or a key. (A
-// full-width space is not among them: measured.)
-bool is_reader_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-std::string_view reader_trim(std::string_view s) {
-  while (!s.empty() && is_reader_space(s.front())) s.remove_prefix(1);
-  while (!s.empty() && is_reader_space(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-// The length of a full-width space at the start of `s`, or 0.
-std::size_t wide_space_at(std::string_view s) {
-  if (s.substr(0, 2) == kWideSpaceSjis) return 2;
-  if (s.substr(0, 3) == kWideSpaceUtf8) return 3;
-  return 0;
-}
-
-bool blanks_only(std::string_view s) {
-  while (!s.empty()) {
-    if (is_blank(s[0])) {
-      s.remove_prefix(1);
-    } else if (const std::size_t w = wide_space_at(s)) {
-      s.remove_prefix(w);
-    } else {
-      return false;
-    }
-  }
-  return true;
-}
-
-// A line that a writer may have meant as the marker: the same once the byte-order mark, blanks,
-// CRs, full-width brackets and case are set aside. Gives how it differs (MarkerDifference bits),
-// or 0 for a line that is no such line (or is the marker itself).
-unsigned marker_difference(std::string_view line) {
-  if (line.size() > 64) return 0;
-  unsigned differs = 0;
-  if (line.substr(0, 3) == kUtf8Bom) {
-    differs |= kByteOrderMark;
-    line.remove_prefix(3);
-  }
-  if (line.empty() || line.back() != '\n') {
-    differs |= kNoLineEnd;
-  } else {
-    line.remove_suffix(1);
-  }
-  std::string plain;
-  bool blank = false;  // a blank since the last character
-  while (!line.empty()) {
-    const char c = line[0];
-    std::size_t w = 0;
-    if (is_blank(c) || c == '\r') {
-      w = 1;
-    } else {
-      w = wide_space_at(line);
-    }
-    if (w > 0) {
-      blank = true;
-      line.remove_prefix(w);
-      continue;
-    }
-    if (blank) differs |= plain.empty() ? kBlankBefore : kBlankInside;
-    blank = false;
-    if (line.substr(0, 2) == kWideOpenSjis || line.substr(0, 2) == kWideCloseSjis) {
-      plain += line[1] == kWideOpenSjis[1] ? '[' : ']';
-      differs |= kWideBrackets;
-      line.remove_prefix(2);
-    } else if (line.substr(0, 3) == kWideOpenUtf8 || line.substr(0, 3) == kWideCloseUtf8) {
-      plain += line[2] == kWideOpenUtf8[2] ? '[' : ']';
-      differs |= kWideBrackets;
-      line.remove_prefix(3);
-    } else {
-      if (c >= 'A' && c <= 'Z') differs |= kOtherCase;
-      plain += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-      line.remove_prefix(1);
-    }
-  }
-  if (blank) differs |= kBlankAfter;
-  return plain == kStorySection ? differs : 0;
-}
-
-// How an INI reader sees a line that starts with "[": its section name runs to the last "]"
-// that is a character of its own (with code page 932, a "]" right after a lead byte is not).
-struct ReaderHeader {
-  bool closed = false;
-  std::string_view name;   // between "[" and that "]"
-  std::string_view after;  // after that "]"
+// What the walk knows of the line being read: each line starts from a fresh one.
+struct LineState {
+  std::uint64_t length = 0;  // bytes read so far, its LF aside
+  std::uint64_t pieces = 0;
+  PieceKind kind = PieceKind::blank;  // of its first piece
+  std::uint64_t entries = 0;
+  std::int32_t first = 0;  // its entries' numbers
+  std::int32_t last = 0;
+  bool reported = false;         // its cut has been reported already
+  bool sjis_reported = false;    // one invalid byte per line is enough
+  bool second_reported = false;  // and one second code
+  bool blank_after = false;      // its LF came as a piece of its own
+  bool lookalike = false;        // told as a look-alike of the marker
+  bool split = false;            // a cut of it split a character
+  bool skip_trail = false;       // the next piece starts with the second half of that character
+  SjisState header_sjis;         // a header-part line is scanned across its pieces
+  CharacterCount chars;          // its characters before the piece at hand
 };
-
-ReaderHeader read_header(std::string_view line, bool sjis) {
-  ReaderHeader h;
-  std::size_t closing = kNone;
-  if (sjis) {
-    SjisState state;
-    closing =
-        scan_sjis(reinterpret_cast<const unsigned char*>(line.data()) + 1, line.size() - 1, state)
-            .last_closing;
-    if (closing != kNone) ++closing;
-  } else {
-    closing = line.rfind(']');
-    if (closing == 0) closing = kNone;
-  }
-  if (closing == kNone || closing == std::string_view::npos) return h;
-  h.closed = true;
-  h.name = line.substr(1, closing - 1);
-  h.after = line.substr(closing + 1);
-  return h;
-}
-
-// Section names as an INI reader compares them: blanks around the name trimmed, cut at a zero
-// byte, ASCII letters without regard to case, and (with code page 932) every two-byte character
-// as the code the reader gives back, so that the two codes of one character are one name.
-std::string folded(std::string_view name, bool sjis) {
-  name = reader_trim(name.substr(0, name.find('\0')));
-  std::string f;
-  f.reserve(name.size());
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto b = static_cast<unsigned char>(name[i]);
-    if (sjis && is_sjis_lead(b)) {
-      const unsigned code = i + 1 < name.size()
-                                ? cp932_read_back(b, static_cast<unsigned char>(name[i + 1]))
-                                : 0x8145u;
-      f += static_cast<char>(code >> 8);
-      f += static_cast<char>(code & 0xFFu);
-      ++i;
-    } else if (b >= 'A' && b <= 'Z') {
-      f += static_cast<char>(b - 'A' + 'a');
-    } else {
-      f += static_cast<char>(b);
-    }
-  }
-  return f;
-}
-
-// The lines an INI reader makes of `text` (no LF in it), in order: a CR ends a line, unless a
-// lead byte takes it as its second half. `each(line, offset)` is called for every one of them.
-template <typename Each>
-void for_each_reader_line(std::string_view text, bool sjis, Each each) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (sjis && is_sjis_lead(b) && i + 1 < text.size() && text[i + 1] != '\0') {
-      ++i;
-      continue;
-    }
-    if (b != '\r') continue;
-    each(text.substr(start, i - start), start);
-    start = i + 1;
-  }
-  each(text.substr(start), start);
-}
-
-// What an INI reader makes of one of its lines.
-struct ReaderLine {
-  enum { nothing, section, key } what = nothing;
-  std::string_view name;    // the section's name or the key, untrimmed for a section
-  std::string_view header;  // a section: "[name]" as the reader sees it
-};
-
-enum class Phase { header, story };
 
 struct CheckState {
   explicit CheckState(Listener& l) : listener(l) {}
@@ -202,25 +52,16 @@ struct CheckState {
   EncodingSurvey survey;
   bool quiet = false;  // a UTF-16 file: every other finding would be noise
   bool sjis = true;    // the file is read as Shift_JIS unless it is UTF-8 as a whole
-  Phase phase = Phase::header;
+  NumberingCursor cursor;
 
   std::uint64_t line = 1;
-  std::uint64_t line_length = 0;  // bytes of the current line read so far, its LF aside
-  std::uint64_t line_pieces = 0;
-  PieceKind line_kind = PieceKind::blank;  // of the line's first piece
-  std::uint64_t line_entries = 0;
-  std::int32_t line_first = 0;
-  std::int32_t line_last = 0;
-  bool line_reported = false;         // its cut has been reported already
-  bool line_sjis_reported = false;    // one invalid byte per line is enough
-  bool line_second_reported = false;  // and one second code
-  bool line_blank_after = false;      // the line's LF came as a piece of its own
-  SjisState header_sjis;
+  LineState ln;
+  std::string_view piece;  // the piece at hand, its LF aside
   std::string header_line;  // the header-part line read so far, up to kHeaderLineKept bytes
+  bool finishing_header = false;  // the header-part line is read as a whole
 
   char section[kBufSize] = "";
   std::size_t section_size = 0;
-  std::int32_t number = 0;
 
   std::unordered_map<std::string, std::uint64_t> names;  // folded name -> its first line
 
@@ -234,22 +75,11 @@ struct CheckState {
   // unclosed header go.
   std::string reader_label;
 
-  // For columns in characters: the piece at hand (its LF aside), the characters of the line
-  // before it, and a lead byte at the end of those waiting for its second half.
-  std::string_view piece;
-  std::uint64_t line_chars = 0;
-  bool chars_pending = false;
-  bool finishing_header = false;  // the header-part line is read as a whole
-
-  bool line_lookalike = false;  // told as a look-alike of the marker
-  bool line_split = false;      // a cut of this line split a character
-  bool skip_trail = false;      // the next piece starts with the second half of that character
-
   CheckSummary summary;
 };
 
 std::string_view current_section(const CheckState& s) {
-  if (s.phase == Phase::header) return {};
+  if (s.cursor.phase == Phase::header) return {};
   return {s.section, s.section_size};
 }
 
@@ -265,47 +95,11 @@ Finding whole_file(Kind kind) {
   return f;
 }
 
-// Characters in `bytes` as an editor counts them: a two-byte character (UTF-8: a sequence) is
-// one. `pending` carries a lead byte from one run of the line to the next.
-std::uint64_t characters(std::string_view bytes, bool sjis, bool& pending) {
-  std::uint64_t n = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto b = static_cast<unsigned char>(bytes[i]);
-    if (sjis) {
-      if (pending) {
-        pending = false;
-        if (b != 0) continue;
-      }
-      ++n;
-      if (is_sjis_lead(b)) {
-        if (i + 1 == bytes.size()) {
-          pending = true;
-        } else if (bytes[i + 1] != '\0') {
-          ++i;
-        }
-      }
-    } else if ((b & 0xC0) != 0x80) {
-      ++n;
-    }
-  }
-  return n;
-}
-
-// The column in characters of byte column `column` of the line being read: in the pieces read
-// before (counted as they went), in the piece at hand, or in the header-part line kept whole.
+// The column in characters of byte column `column` of the line being read: in the header-part
+// line kept whole, or in the pieces read before and the piece at hand.
 std::uint64_t character_column(const CheckState& s, std::uint64_t column) {
-  bool pending = s.chars_pending;
-  if (s.finishing_header) {
-    bool fresh = false;
-    const std::string_view kept = s.header_line;
-    const auto before = static_cast<std::size_t>(std::min<std::uint64_t>(column - 1, kept.size()));
-    return characters(kept.substr(0, before), s.sjis, fresh) + 1 +
-           (column - 1 > kept.size() ? column - 1 - kept.size() : 0);
-  }
-  const std::uint64_t in_piece = column - 1 - s.line_length;
-  const auto before = static_cast<std::size_t>(std::min<std::uint64_t>(in_piece, s.piece.size()));
-  return s.line_chars + characters(s.piece.substr(0, before), s.sjis, pending) + 1 +
-         (in_piece > s.piece.size() ? in_piece - s.piece.size() : 0);
+  if (s.finishing_header) return column_in_characters(s.header_line, {}, column, s.sjis);
+  return column_in_characters(s.piece, s.ln.chars, column - s.ln.length, s.sjis);
 }
 
 Finding at_line(const CheckState& s, Kind kind, std::uint64_t column = 0) {
@@ -314,7 +108,14 @@ Finding at_line(const CheckState& s, Kind kind, std::uint64_t column = 0) {
   f.line = s.line;
   f.column = column;
   if (column > 0) f.char_column = character_column(s, column);
-  f.section = current_section(s);
+  f.texts.section = current_section(s);
+  return f;
+}
+
+// An entry's finding, which names the entry.
+Finding at_entry(const CheckState& s, Kind kind, std::int32_t number, std::uint64_t column = 0) {
+  Finding f = at_line(s, kind, column);
+  f.first = number;
   return f;
 }
 
@@ -339,99 +140,66 @@ bool register_name(CheckState& s, std::string_view name, std::string_view line,
   const auto [at, added] = s.names.emplace(folded(name, s.sjis), s.line);
   if (added || !report) return added;
   Finding f = at_line(s, Kind::duplicate_section);
-  f.section = line;
-  f.other_line = at->second;
+  f.texts.section = line;
+  f.other.line = at->second;
   emit(s, f);
   return false;
 }
 
-// A key written as an entry number (an INI reader compares keys as text: "05" or "+5" is
-// another key).
-bool entry_number_of(std::string_view key, std::int32_t& number) {
-  std::int32_t n = 0;
-  const auto [end, problem] = std::from_chars(key.data(), key.data() + key.size(), n);
-  if (problem != std::errc() || end != key.data() + key.size()) return false;
-  if (std::to_string(n) != key) return false;
-  number = n;
-  return true;
-}
-
-ReaderLine read_reader_line(std::string_view sub, bool sjis) {
-  ReaderLine r;
-  const std::string_view t = reader_trim(sub);
-  if (t.empty()) return r;
-  if (t[0] == '[') {
-    const ReaderHeader h = read_header(t, sjis);
-    if (h.closed) {
-      r.what = ReaderLine::section;
-      r.name = h.name;
-      r.header = t.substr(0, h.name.size() + 2);  // what follows its "]" names nothing
-      return r;
-    }
-  }
-  r.what = ReaderLine::key;
-  r.name = reader_trim(t.substr(0, t.find('=')));
-  return r;
-}
-
-// What the lines after lone CRs in a story line do: the first section header among them and the
-// first key that takes the number of an entry still to come (after `last_number`).
+// What the lines after lone CRs in a story line do: the first section header among them, or
+// else the first key that takes the number of an entry still to come.
 struct CrEffect {
+  enum { nothing, section, key } what = nothing;
   std::uint64_t column = 0;  // of the CR before the line that does it
-  Kind kind = Kind::lone_cr;
-  std::string_view text;
-  std::int32_t number = 0;
+  std::string_view text;     // the header or the key
+  std::int32_t number = 0;   // the key's entry number
 };
 
-// `tail` is what follows the first CR of a line of story.ini (`text_offset`: where it starts
-// in the story's line); `first_column` the column of that CR.
-CrEffect story_tail(CheckState& s, std::string_view tail, std::uint64_t text_offset,
-                    std::uint64_t first_column, std::int32_t last_number, bool any_number) {
+// `tail` is what follows the first CR of a line of story.ini, and `cr_column` that CR's column
+// in the story's line. A key counts when it is any entry number (`any_number`) or one after
+// `last_number`.
+CrEffect story_tail(CheckState& s, std::string_view tail, std::uint64_t cr_column,
+                    std::int32_t last_number, bool any_number) {
   CrEffect effect;
-  const auto take = [&](std::string_view sub, std::uint64_t column) {
+  // The CR before a reader line at `offset` is at offset - 1: its column is cr_column + offset.
+  for_each_reader_line(tail, s.sjis, [&](std::string_view sub, std::size_t offset) {
+    const std::uint64_t column = cr_column + offset;
     const ReaderLine r = read_reader_line(sub, s.sjis);
     if (r.what == ReaderLine::section) {
       register_name(s, r.name, r.header, false);
       reader_section_starts(s, s.line, r.header);
-      if (effect.kind != Kind::cr_section) {
-        effect = {column, Kind::cr_section, r.header, 0};
-      }
+      if (effect.what != CrEffect::section) effect = {CrEffect::section, column, r.header, 0};
     } else if (r.what == ReaderLine::key) {
       std::int32_t n = 0;
       if (!entry_number_of(r.name, n)) return;
       s.keys.emplace(n, s.line);
-      if (effect.kind == Kind::lone_cr && (any_number || n > last_number)) {
-        effect = {column, Kind::cr_key, r.name, n};
+      if (effect.what == CrEffect::nothing && (any_number || n > last_number)) {
+        effect = {CrEffect::key, column, r.name, n};
       }
     }
-  };
-  // The CR before a line at `offset` is at offset - 1: its column is `text_offset + offset`.
-  for_each_reader_line(tail, s.sjis, [&](std::string_view sub, std::size_t offset) {
-    take(sub, offset == 0 ? first_column : text_offset + offset);
   });
   return effect;
 }
 
 void report_bytes(CheckState& s, const SjisScan& scan, std::uint64_t offset) {
-  if (scan.first_invalid != kNone && !s.line_sjis_reported) {
-    s.line_sjis_reported = true;
+  if (scan.first_invalid != kNone && !s.ln.sjis_reported) {
+    s.ln.sjis_reported = true;
     Finding f = at_line(s, Kind::invalid_sjis, offset + scan.first_invalid + 1);
-    f.byte = scan.invalid_code;
+    f.code = scan.invalid_code;
     emit(s, f);
   }
-  if (scan.first_second != kNone && !s.line_second_reported) {
-    s.line_second_reported = true;
+  if (scan.first_second != kNone && !s.ln.second_reported) {
+    s.ln.second_reported = true;
     Finding f = at_line(s, Kind::second_code, offset + scan.first_second + 1);
-    f.byte = scan.second_code;
+    f.code = scan.second_code;
     f.read_back = cp932_preferred(static_cast<std::uint16_t>(scan.second_code));
     emit(s, f);
   }
 }
 
-void check_bytes(CheckState& s, const char* text, std::size_t size, SjisState& state,
-                 std::uint64_t offset) {
+void check_bytes(CheckState& s, std::string_view text, SjisState& state, std::uint64_t offset) {
   if (!s.sjis) return;
-  report_bytes(s, scan_sjis(reinterpret_cast<const unsigned char*>(text), size, state),
+  report_bytes(s, scan_sjis(reinterpret_cast<const unsigned char*>(text.data()), text.size(), state),
                offset);
 }
 
@@ -459,7 +227,7 @@ void finish_header_line(CheckState& s) {
     unclosed = header_reader_line(s, sub) || unclosed;
   });
   if (cr_column > 0) emit(s, at_line(s, Kind::header_cr, cr_column));
-  if (unclosed && !s.line_lookalike) emit(s, at_line(s, Kind::header_unclosed));
+  if (unclosed && !s.ln.lookalike) emit(s, at_line(s, Kind::header_unclosed));
   s.header_line.clear();
   s.finishing_header = false;
 }
@@ -475,9 +243,8 @@ void header_piece(CheckState& s, const char* buf, std::size_t size, bool continu
   const std::string_view text = lf ? piece.substr(0, size - 1) : piece;
   // The byte-order mark has a finding of its own, about the whole file.
   const std::size_t bom = s.line == 1 && !continuation && text.substr(0, 3) == kUtf8Bom ? 3 : 0;
-  check_bytes(s, text.data() + bom, text.size() - bom, s.header_sjis, s.line_length + bom);
-  if (is_story_marker(buf, size)) {
-    s.phase = Phase::story;
+  check_bytes(s, text.substr(bom), s.ln.header_sjis, s.ln.length + bom);
+  if (s.cursor.header_piece(buf, size)) {
     s.summary.marker = true;
     s.summary.sections = 1;
     set_section(s, kStorySection);
@@ -502,7 +269,7 @@ void header_piece(CheckState& s, const char* buf, std::size_t size, bool continu
     Finding f = at_line(s, Kind::marker_lookalike);
     f.differs = differs;
     emit(s, f);
-    s.line_lookalike = true;
+    s.ln.lookalike = true;
   }
 }
 
@@ -519,7 +286,10 @@ void section_piece(CheckState& s, std::string_view text) {
   const ReaderHeader h = read_header(reader_trim(first), s.sjis);
   if (!h.closed) {
     Finding f = at_line(s, Kind::unclosed_section, cr == kNone ? 0 : cr + 1);
-    f.text = s.reader_label;
+    f.texts.into = s.reader_label;
+    f.unclosed = cr != kNone                         ? Unclosed::cr_before
+                 : first.find(']') != kNone ? Unclosed::lead_byte
+                                                     : Unclosed::no_bracket;
     emit(s, f);
     // The reader goes on with the section before: its keys stay.
     s.misplaced_at = s.line;
@@ -529,12 +299,12 @@ void section_piece(CheckState& s, std::string_view text) {
     const std::string_view trimmed = reader_trim(h.name);
     if (!blanks_only(h.after)) {
       Finding f = at_line(s, Kind::text_after_bracket);
-      f.text = header;
-      f.after = h.after;
+      f.texts.header = header;
+      f.texts.after = h.after;
       emit(s, f);
     } else if (!trimmed.empty() && trimmed.size() < h.name.size()) {
       Finding f = at_line(s, Kind::blanks_in_brackets);
-      f.text = trimmed;
+      f.texts.name = trimmed;
       emit(s, f);
     }
     const bool added = register_name(s, h.name, header);
@@ -543,142 +313,121 @@ void section_piece(CheckState& s, std::string_view text) {
     set_section(s, header);
   }
   if (cr == kNone) return;
-  const CrEffect effect = story_tail(s, text.substr(cr + 1), cr + 1, cr + 1, 0, true);
+  const CrEffect effect = story_tail(s, text.substr(cr + 1), cr + 1, 0, true);
   // A header the CR left unclosed has its finding: the rest of the line is the reader's own.
-  if (effect.kind == Kind::lone_cr && !h.closed) return;
-  Finding f = at_line(s, effect.kind == Kind::lone_cr ? Kind::header_cr : effect.kind,
-                      effect.kind == Kind::lone_cr ? cr + 1 : effect.column);
-  f.text = effect.text;
-  f.first = effect.number;
+  if (effect.what == CrEffect::nothing && !h.closed) return;
+  Finding f;
+  if (effect.what == CrEffect::nothing) {
+    f = at_line(s, Kind::header_cr, cr + 1);
+  } else {
+    f = at_line(s, effect.what == CrEffect::section ? Kind::cr_section : Kind::cr_key,
+                effect.column);
+    (effect.what == CrEffect::section ? f.texts.header : f.texts.key) = effect.text;
+    f.first = effect.number;
+  }
   emit(s, f);
 }
 
-// "［name］" alone on the line (blanks after it aside), in Shift_JIS or UTF-8.
-bool fullwidth_header(std::string_view t) {
-  while (!t.empty() && (is_blank(t.back()) || t.back() == '\r')) t.remove_suffix(1);
-  if (t.substr(0, 2) == kWideOpenSjis) return t.size() > 2 && t.substr(t.size() - 2) == kWideCloseSjis;
-  return t.size() > 3 && t.substr(0, 3) == kWideOpenUtf8 && t.substr(t.size() - 3) == kWideCloseUtf8;
-}
-
 // `cut`: the piece is a long line's 999 bytes, cut off from the rest of it.
-void entry_piece(CheckState& s, const char* text, std::size_t size, bool first_piece, bool cut) {
-  const std::string_view t(text, size);
+void entry_piece(CheckState& s, std::string_view t, bool first_piece, bool cut) {
+  const std::int32_t number = s.cursor.advance(PieceKind::entry);
   std::uint64_t spoiled_at = s.misplaced_at;
   if (spoiled_at == 0 && !s.keys.empty()) {
-    const auto taken = s.keys.find(s.number);
+    const auto taken = s.keys.find(number);
     if (taken != s.keys.end()) spoiled_at = taken->second;
   }
-  s.listener.entry(s.line, current_section(s), s.number, spoiled_at);
+  s.listener.entry(s.line, current_section(s), number, spoiled_at);
   if (first_piece) {
-    std::string_view rest = t;
-    while (!rest.empty() && is_blank(rest[0])) rest.remove_prefix(1);
-    Kind note = Kind::no_marker;
-    if (t.substr(0, 2) == kWideOpenSjis || t.substr(0, 3) == kWideOpenUtf8) {
-      note = fullwidth_header(t) ? Kind::fullwidth_header : Kind::fullwidth_bracket;
-    } else if (blanks_only(t)) {
-      note = Kind::blanks_only;
-    } else if (rest.size() < t.size() && !rest.empty() && rest[0] == '[') {
-      note = Kind::blank_before_bracket;
-    }
-    if (note != Kind::no_marker) {
-      Finding f = at_line(s, note);
-      f.first = s.number;
-      emit(s, f);
-    }
+    if (const std::optional<Kind> meant = entry_lookalike(t)) emit(s, at_entry(s, *meant, number));
   }
-  std::size_t zero = std::string_view::npos;
-  std::size_t cr = std::string_view::npos;
+  std::size_t zero = kNone;
+  std::size_t cr = kNone;
   SjisState state;
   SjisScan scan;
   // The second half of a character a cut split: told with the cut, not as a byte of its own.
-  const std::size_t skip = s.skip_trail && size > 0 ? 1 : 0;
-  s.skip_trail = false;
+  const std::size_t skip = s.ln.skip_trail && !t.empty() ? 1 : 0;
+  s.ln.skip_trail = false;
   if (s.sjis) {
-    scan = scan_sjis(reinterpret_cast<const unsigned char*>(text) + skip, size - skip, state);
-    const auto shift = [skip](std::size_t& at) {
-      if (at != kNone) at += skip;
-    };
-    shift(scan.first_zero);
-    shift(scan.first_cr);
-    shift(scan.first_invalid);
-    shift(scan.first_second);
-    shift(scan.last_closing);
+    scan = scan_sjis(reinterpret_cast<const unsigned char*>(t.data()) + skip, t.size() - skip,
+                     state);
+    for (std::size_t* at : {&scan.first_zero, &scan.first_cr, &scan.first_invalid,
+                            &scan.first_second, &scan.last_closing}) {
+      if (*at != kNone) *at += skip;
+    }
     zero = scan.first_zero;
     cr = scan.first_cr;
   } else {
     zero = t.find('\0');
     cr = t.find('\r');
   }
-  if (zero < cr) {
-    Finding f = at_line(s, Kind::zero_byte, s.line_length + zero + 1);
-    f.first = s.number;
-    emit(s, f);
-  }
-  if (cr != std::string_view::npos) {
+  if (zero < cr) emit(s, at_entry(s, Kind::zero_byte, number, s.ln.length + zero + 1));
+  if (cr != kNone) {
     // The record's closing quote is the last byte of the reader's last line.
     std::string tail(t.substr(cr + 1));
     tail += '"';
-    const CrEffect effect =
-        story_tail(s, tail, s.line_length + cr + 1, s.line_length + cr + 1, s.number, false);
-    if (cr < zero || effect.kind != Kind::lone_cr) {
-      Finding f = at_line(s, effect.kind,
-                          effect.kind == Kind::lone_cr ? s.line_length + cr + 1 : effect.column);
-      f.first = effect.kind == Kind::cr_key ? effect.number : s.number;
-      f.text = effect.text;
+    const CrEffect effect = story_tail(s, tail, s.ln.length + cr + 1, number, false);
+    if (effect.what == CrEffect::nothing) {
+      if (cr < zero) emit(s, at_entry(s, Kind::lone_cr, number, s.ln.length + cr + 1));
+    } else {
+      Finding f = at_line(s, effect.what == CrEffect::section ? Kind::cr_section : Kind::cr_key,
+                          effect.column);
+      if (effect.what == CrEffect::section) {
+        f.first = number;
+        f.texts.header = effect.text;
+      } else {
+        f.first = effect.number;
+        f.texts.key = effect.text;
+      }
       emit(s, f);
     }
   }
   if (s.sjis) {
-    report_bytes(s, scan, s.line_length);
+    report_bytes(s, scan, s.ln.length);
     if (state.lead_pending && cut) {
-      s.line_split = true;
-      s.skip_trail = true;
+      s.ln.split = true;
+      s.ln.skip_trail = true;
     } else if (state.lead_pending) {
-      Finding f = at_line(s, Kind::half_character, s.line_length + size);
-      f.first = s.number;
-      emit(s, f);
+      emit(s, at_entry(s, Kind::half_character, number, s.ln.length + t.size()));
     }
   }
-  if (s.line_entries == 0) s.line_first = s.number;
-  s.line_last = s.number;
-  ++s.line_entries;
+  if (s.ln.entries == 0) s.ln.first = number;
+  s.ln.last = number;
+  ++s.ln.entries;
   ++s.summary.entries;
-  s.number = next_entry_number(s.number);
 }
 
-void story_piece(CheckState& s, char* buf, std::size_t size, bool continuation) {
+void story_piece(CheckState& s, const char* buf, std::size_t size, bool continuation) {
   const bool lf = buf[size - 1] == '\n';
   const std::string_view text(buf, lf ? size - 1 : size);
   const PieceKind kind = classify_piece(buf, size);
-  if (!continuation) s.line_kind = kind;
-  if (continuation && kind != PieceKind::blank && s.line_kind == PieceKind::section &&
-      !s.line_reported) {
+  if (!continuation) s.ln.kind = kind;
+  if (continuation && kind != PieceKind::blank && s.ln.kind == PieceKind::section &&
+      !s.ln.reported) {
     // The header's first 999 bytes went out without a line end: this piece is glued on.
-    s.line_reported = true;
+    s.ln.reported = true;
     emit(s, at_line(s, Kind::long_section_header));
     s.misplaced_at = s.line;
   }
   switch (kind) {
     case PieceKind::blank:
-      s.line_blank_after = continuation;
+      s.ln.blank_after = continuation;
       // A header of exactly 999 bytes: its line end comes alone and story.ini has it whole.
-      if (continuation && s.line_kind == PieceKind::section && s.line_pieces == 1) {
+      if (continuation && s.ln.kind == PieceKind::section && s.ln.pieces == 1) {
         section_piece(s, {s.section, s.section_size});
       }
       return;
     case PieceKind::section: {
-      if (continuation && s.line_kind == PieceKind::entry && !s.line_reported) {
-        s.line_reported = true;
-        Finding f = at_line(s, Kind::continuation_section, s.line_length + 1);
-        f.first = s.line_first;
-        f.last = s.line_last;
-        f.pieces = s.line_pieces + 1;
+      if (continuation && s.ln.kind == PieceKind::entry && !s.ln.reported) {
+        s.ln.reported = true;
+        Finding f = at_entry(s, Kind::continuation_section, s.ln.first, s.ln.length + 1);
+        f.last = s.ln.last;
+        f.pieces = s.ln.pieces + 1;
         emit(s, f);
       }
       SjisState state;
-      check_bytes(s, text.data(), text.size(), state, s.line_length);
+      check_bytes(s, text, state, s.ln.length);
       set_section(s, text);
-      s.number = 0;
+      s.cursor.advance(PieceKind::section);
       ++s.summary.sections;
       if (!continuation && (lf || text.size() < kPieceLimit)) {
         section_piece(s, text);
@@ -694,48 +443,31 @@ void story_piece(CheckState& s, char* buf, std::size_t size, bool continuation) 
       return;
     }
     case PieceKind::entry:
-      entry_piece(s, text.data(), text.size(), !continuation, !lf && size == kPieceLimit);
+      entry_piece(s, text, !continuation, !lf && size == kPieceLimit);
       return;
   }
 }
 
 void finish_line(CheckState& s, bool lf) {
-  if (s.phase == Phase::header) finish_header_line(s);
-  if (s.phase == Phase::story && s.line_kind == PieceKind::entry && !s.line_reported) {
-    if (s.line_length == kPieceLimit && s.line_split) {
+  if (s.cursor.phase == Phase::header) finish_header_line(s);
+  if (s.cursor.phase == Phase::story && s.ln.kind == PieceKind::entry && !s.ln.reported) {
+    if (s.ln.length == kPieceLimit && s.ln.split) {
       // Its 999 bytes end in the first half of a character, and its line end comes alone.
-      Finding f = at_line(s, Kind::half_character, s.line_length);
-      f.first = s.line_first;
-      emit(s, f);
-    } else if (s.line_length == kPieceLimit && lf) {
-      Finding f = at_line(s, Kind::line_999);
-      f.first = s.line_first;
-      emit(s, f);
-    } else if (s.line_length > kPieceLimit) {
+      emit(s, at_entry(s, Kind::half_character, s.ln.first, s.ln.length));
+    } else if (s.ln.length == kPieceLimit && lf) {
+      emit(s, at_entry(s, Kind::line_999, s.ln.first));
+    } else if (s.ln.length > kPieceLimit) {
       // An entry line this long is several entries, unless a piece of it started a section,
       // which was reported when it came.
-      Finding f = at_line(s, s.line_split ? Kind::long_line_split : Kind::long_line);
-      f.first = s.line_first;
-      f.last = s.line_last;
-      f.count = s.line_length;
-      f.pieces = s.line_entries;
-      f.blank_after = s.line_blank_after;
+      Finding f = at_entry(s, s.ln.split ? Kind::long_line_split : Kind::long_line, s.ln.first);
+      f.last = s.ln.last;
+      f.bytes = s.ln.length;
+      f.pieces = s.ln.entries;
+      f.blank_after = s.ln.blank_after;
       emit(s, f);
     }
   }
-  s.line_length = 0;
-  s.line_chars = 0;
-  s.chars_pending = false;
-  s.line_pieces = 0;
-  s.line_entries = 0;
-  s.line_reported = false;
-  s.line_sjis_reported = false;
-  s.line_second_reported = false;
-  s.line_blank_after = false;
-  s.line_lookalike = false;
-  s.line_split = false;
-  s.skip_trail = false;
-  s.header_sjis = SjisState{};
+  s.ln = LineState{};
 }
 
 }  // namespace
@@ -770,27 +502,27 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener) {
       break;
     }
     if (p.status == PieceStatus::end) break;
-    const bool continuation = s.line_pieces > 0;
+    const bool continuation = s.ln.pieces > 0;
     lf = buf[p.size - 1] == '\n';
     s.piece = std::string_view(buf, lf ? p.size - 1 : p.size);
-    if (s.phase == Phase::header) {
+    if (s.cursor.phase == Phase::header) {
       header_piece(s, buf, p.size, continuation);
     } else {
       story_piece(s, buf, p.size, continuation);
     }
-    ++s.line_pieces;
-    s.line_length += s.piece.size();
+    ++s.ln.pieces;
+    s.ln.length += s.piece.size();
     // Only a line that goes on past this piece needs its characters counted so far.
-    if (!lf) s.line_chars += characters(s.piece, s.sjis, s.chars_pending);
+    if (!lf) count_characters(s.piece, s.sjis, s.ln.chars);
     if (lf) {
       finish_line(s, true);
       ++s.line;
     }
   }
   // Where the input ended: at a Ctrl-Z, the place of that byte.
-  const std::uint64_t end_column = s.line_length + 1;
-  const std::uint64_t end_char_column = s.line_chars + 1;
-  if (s.line_pieces > 0) finish_line(s, false);
+  const std::uint64_t end_column = s.ln.length + 1;
+  const std::uint64_t end_char_column = s.ln.chars.count + 1;
+  if (s.ln.pieces > 0) finish_line(s, false);
   s.summary.lines = lf ? s.line - 1 : s.line;
 
   // The reading stopped at a Ctrl-Z that the survey did not reach: what follows it is counted
@@ -805,71 +537,12 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener) {
     Finding f = at_line(s, Kind::ctrl_z);
     f.column = end_column;
     f.char_column = end_char_column;
-    f.count = s.survey.lines_after_ctrl_z;
+    f.lines = s.survey.lines_after_ctrl_z;
     emit(s, f);
   }
   close_input(in);
   if (!s.summary.marker && !s.summary.read_failed) emit(s, whole_file(Kind::no_marker));
   return s.summary;
 }
-
-namespace {
-
-struct KindInfo {
-  Kind kind;
-  Severity severity;
-  const char* code;
-};
-
-// Every kind, in the order of Kind, with its severity and its code: E for errors, W for
-// warnings, N for notes. A code once given is never given to another kind.
-constexpr KindInfo kKinds[] = {
-    {Kind::no_marker, Severity::error, "E101"},
-    {Kind::utf16, Severity::error, "E102"},
-    {Kind::continuation_section, Severity::error, "E103"},
-    {Kind::long_section_header, Severity::error, "E104"},
-    {Kind::unclosed_section, Severity::error, "E105"},
-    {Kind::duplicate_section, Severity::error, "E106"},
-    {Kind::half_character, Severity::error, "E107"},
-    {Kind::cr_section, Severity::error, "E108"},
-    {Kind::cr_key, Severity::error, "E109"},
-    {Kind::bom_not_utf8, Severity::error, "E110"},
-    {Kind::long_line_split, Severity::error, "E111"},
-    {Kind::ctrl_z, Severity::error, "E112"},
-    {Kind::marker_lookalike, Severity::warning, "W201"},
-    {Kind::marker_glued, Severity::warning, "W202"},
-    {Kind::long_line, Severity::warning, "W203"},
-    {Kind::zero_byte, Severity::warning, "W204"},
-    {Kind::lone_cr, Severity::warning, "W205"},
-    {Kind::invalid_sjis, Severity::warning, "W206"},
-    {Kind::utf8_file, Severity::warning, "W207"},
-    {Kind::utf8_bom, Severity::warning, "W208"},
-    {Kind::header_cr, Severity::warning, "W209"},
-    {Kind::fullwidth_header, Severity::warning, "W210"},
-    {Kind::blank_before_bracket, Severity::warning, "W211"},
-    {Kind::text_after_bracket, Severity::warning, "W212"},
-    {Kind::header_unclosed, Severity::warning, "W213"},
-    {Kind::line_999, Severity::note, "N301"},
-    {Kind::fullwidth_bracket, Severity::note, "N302"},
-    {Kind::blanks_only, Severity::note, "N303"},
-    {Kind::blanks_in_brackets, Severity::note, "N304"},
-    {Kind::empty_section_name, Severity::note, "N305"},
-    {Kind::second_code, Severity::note, "N306"},
-};
-
-constexpr bool kinds_in_order() {
-  if (std::size(kKinds) != static_cast<std::size_t>(kKindCount)) return false;
-  for (int k = 0; k < kKindCount; ++k) {
-    if (kKinds[k].kind != static_cast<Kind>(k)) return false;
-  }
-  return true;
-}
-static_assert(kinds_in_order(), "one row per kind, in the order of Kind");
-
-}  // namespace
-
-Severity severity_of(Kind kind) { return kKinds[static_cast<int>(kind)].severity; }
-
-const char* code_of(Kind kind) { return kKinds[static_cast<int>(kind)].code; }
 
 }  // namespace story2ini::check

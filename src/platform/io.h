@@ -58,6 +58,15 @@ class Io {
   virtual bool is_console(FileHandle file) = 0;
 };
 
+// Reads up to `size` bytes, repeating a read that a signal interrupted: every read goes
+// through here, so that the retry is written once.
+IoResult read_retrying(Io& io, FileHandle file, char* data, std::size_t size);
+
+// Writes all `size` bytes: a short write is continued with the rest and an interrupted one
+// repeated; a write that takes nothing at all would never finish, so it counts as failed.
+// Every write goes through here.
+bool write_all(Io& io, FileHandle file, const char* data, std::size_t size);
+
 // The operating system's own Io, ready for use: on POSIX, a closed standard descriptor has been
 // replaced by /dev/null and a broken pipe gives an error instead of ending the process.
 Io& system_io();

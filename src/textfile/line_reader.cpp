@@ -18,13 +18,6 @@ enum class Fill { bytes, end, failed };
 // kRunSlack bytes past the block's end: the block's memory must hold both.
 static_assert(std::tuple_size_v<decltype(InputStream::block)> >= kBlockSize + 1 + kRunSlack);
 
-IoResult read_retrying(InputStream& in, char* data, std::size_t size) {
-  IoResult r;
-  do r = in.io->read(in.file, data, size);
-  while (r.status == IoStatus::interrupted);
-  return r;
-}
-
 // Applies the text-mode rules that depend on where a block ends, so that the block's first `n`
 // bytes meet the stream's invariant, and returns how many bytes it keeps.
 std::size_t settle_block(InputStream& in, std::size_t n) {
@@ -40,7 +33,7 @@ std::size_t settle_block(InputStream& in, std::size_t n) {
   if (b[n - 1] != kCR) return n;
   // Whether the final CR is half of a CR LF pair depends on the file's next byte.
   char next = 0;
-  const IoResult r = read_retrying(in, &next, 1);
+  const IoResult r = read_retrying(*in.io, in.file, &next, 1);
   if (r.status != IoStatus::ok) {
     // The lines before the CR were read whole and are delivered; the CR's line was not: the
     // CR waits for a later read, and the failure is reported when the block is used up.
@@ -71,7 +64,7 @@ STORY2INI_OUT_OF_LINE Fill fill_block(InputStream& in) {
     char* b = in.block.data();
     std::size_t n = 0;
     if (in.held) b[n++] = *in.held;
-    const IoResult r = read_retrying(in, b + n, size - n);
+    const IoResult r = read_retrying(*in.io, in.file, b + n, size - n);
     if (r.status != IoStatus::ok) return Fill::failed;
     n += r.count;
     if (n == 0) return Fill::end;

@@ -10,20 +10,6 @@
 namespace story2ini {
 namespace {
 
-// A short write is continued with the rest and an interrupted one repeated; a write that takes
-// nothing at all would never finish, so it counts as failed.
-bool write_all(OutputStream& out, const char* data, std::size_t size) {
-  while (size > 0) {
-    IoResult r = out.io->write(out.file, data, size);
-    if (r.status == IoStatus::interrupted) continue;
-    if (r.status == IoStatus::failed || r.count == 0) return false;
-    const std::size_t taken = std::min(r.count, size);
-    data += taken;
-    size -= taken;
-  }
-  return true;
-}
-
 // The text does not fit in what is left of the buffer: it goes in by parts, the buffer written
 // out whenever it is full. An LF that meets a single free byte is split: its CR ends one
 // buffer and the LF begins the next.
@@ -121,7 +107,7 @@ bool flush_output(OutputStream& out) {
   if (out.fill == 0) return true;
   const std::size_t n = out.fill;
   out.fill = 0;
-  if (!write_all(out, out.buffer.data(), n)) {
+  if (!write_all(*out.io, out.file, out.buffer.data(), n)) {
     out.failed = true;
     return false;
   }

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "check/check_main.h"
-#include "platform/check_platform.h"
+#include "check/escaped_text.h"
+#include "check/host/system_host.h"
 #include "support/fake_io.h"
 
 namespace story2ini::testing {

@@ -4,7 +4,9 @@
 #include <string_view>
 
 #include "check/encoding.h"
-#include "platform/check_platform.h"
+#include "check/escaped_text.h"
+#include "check/host/system_host.h"
+#include "platform/io.h"
 
 namespace story2ini::check {
 namespace {
@@ -78,14 +80,8 @@ class Win32CheckHost final : public CheckHost {
       }
       return;
     }
-    std::size_t done = 0;
-    while (done < text.size()) {
-      DWORD written = 0;
-      const DWORD n =
-          static_cast<DWORD>(text.size() - done > 0x10000 ? 0x10000 : text.size() - done);
-      if (!WriteFile(out, text.data() + done, n, &written, nullptr) || written == 0) return;
-      done += written;
-    }
+    Io& io = system_io();
+    write_all(io, io.standard_output(), text.data(), text.size());
   }
 
   std::string story_text(std::string_view bytes, bool as_utf8) override {
@@ -124,11 +120,11 @@ Language system_language() {
                                                                     : Language::english;
 }
 
+ReportForm system_report_form() { return ReportForm::msvc; }
+
 // A console that this process alone is attached to was made for it: started from Explorer.
 // From a command prompt, cmd.exe shares the console; with output redirected there is nothing
 // to keep open.
-ReportForm system_report_form() { return ReportForm::msvc; }
-
 bool console_closes_with_program() {
   if (!is_console(GetStdHandle(STD_OUTPUT_HANDLE)) || !is_console(GetStdHandle(STD_INPUT_HANDLE))) {
     return false;

@@ -7,19 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/check_platform.h"
+#include "check/escaped_text.h"
+#include "check/host/system_host.h"
+#include "platform/io.h"
 
 namespace story2ini::check {
 namespace {
-
-void write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // nowhere to report a failed report
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
 
 // Code page 932 to UTF-8 through the C library; a byte it cannot take is shown as \xNN. Where
 // the C library has no such conversion, every byte beyond ASCII is shown so.
@@ -59,7 +52,11 @@ std::string from_cp932(std::string_view bytes) {
 
 class PosixCheckHost final : public CheckHost {
  public:
-  void write(std::string_view utf8) override { write_all(STDOUT_FILENO, utf8); }
+  // Nowhere to report a failed report.
+  void write(std::string_view utf8) override {
+    Io& io = system_io();
+    write_all(io, io.standard_output(), utf8.data(), utf8.size());
+  }
 
   std::string story_text(std::string_view bytes, bool utf8) override {
     return utf8 ? utf8_or_escaped(bytes) : from_cp932(bytes);

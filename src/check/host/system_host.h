@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "check/check_host.h"
-#include "check/escaped_text.h"
 
 namespace story2ini::check {
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "check/check_host.h"
+#include "check/findings.h"
+
+namespace story2ini::check {
+
+// The table of findings: one row per kind, as a compiler keeps its diagnostics. The report, the
+// cap on repeats and the codes in the manual pages all read it. Every text is UTF-8.
+
+using ShownTexts = StoryTexts<std::string>;
+
+// A finding's words from its facts and its story texts made fit to show.
+using Words = std::string (*)(const Finding& f, const ShownTexts& t);
+
+// What a kind's findings are called when the report counts them instead of showing every one
+// (a kind that one odd byte can repeat on every line); null for a kind that is always shown.
+struct Repeats {
+  const char* en = nullptr;
+  const char* ja = nullptr;
+};
+
+struct KindRow {
+  Kind kind;
+  Severity severity;
+  const char* code;  // the same in every language ("E105"), so that a team can talk about it
+  Repeats repeats;
+  Words english;
+  Words japanese;
+};
+
+std::span<const KindRow> finding_table();
+const KindRow& row_of(Kind kind);
+
+inline Severity severity_of(Kind kind) { return row_of(kind).severity; }
+inline const char* code_of(Kind kind) { return row_of(kind).code; }
+inline bool repeats_counted(Kind kind) { return row_of(kind).repeats.en != nullptr; }
+
+// One finding as one sentence: what the game will see, and what to do.
+std::string describe(const Finding& f, const ShownTexts& texts, Language language);
+
+// The line that stands for the `count` findings of `kind` the report leaves out.
+std::string left_out(Kind kind, std::uint64_t count, Language language);
+
+}  // namespace story2ini::check

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "check/findings.h"
+
+namespace story2ini::check {
+
+// What a writer may have meant: lines that look like the marker, a section header or a blank
+// line to the eye, and are something else to story2ini. In Shift_JIS and in UTF-8 alike.
+
+constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// Ways a line that looks like the marker differs from it.
+enum MarkerDifference : unsigned {
+  kOtherCase = 1u << 0,
+  kBlankBefore = 1u << 1,
+  kBlankAfter = 1u << 2,
+  kBlankInside = 1u << 3,
+  kWideBrackets = 1u << 4,
+  kByteOrderMark = 1u << 5,
+  kNoLineEnd = 1u << 6,
+};
+
+// A line (its LF included, when it has one) that a writer may have meant as the marker: the
+// same once the byte-order mark, blanks, CRs, full-width brackets and case are set aside. Gives
+// how it differs (MarkerDifference bits), or 0 for a line that is no such line (or is the
+// marker itself).
+unsigned marker_difference(std::string_view line);
+
+// True for a line of blanks and full-width spaces only (an empty one too).
+bool blanks_only(std::string_view s);
+
+// What an entry line's look tells of what the writer meant (a section header with full-width
+// brackets or a blank before it, a blank line), or nothing. `line` has no LF.
+std::optional<Kind> entry_lookalike(std::string_view line);
+
+}  // namespace story2ini::check

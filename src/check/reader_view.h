@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "check/encoding.h"
+
+namespace story2ini::check {
+
+// How an INI reader on Windows sees the lines of story.ini: plain functions on strings, the
+// reader's rules as measured under code page 932 (`sjis`) or UTF-8.
+
+// What the reader takes for white space at the ends of a line, a section name or a key. (A
+// full-width space is not among them: measured.)
+constexpr bool is_reader_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+std::string_view reader_trim(std::string_view s);
+
+// A line that starts with "[": its section name runs to the last "]" that is a character of its
+// own (with code page 932, a "]" right after a lead byte is not).
+struct ReaderHeader {
+  bool closed = false;
+  std::string_view name;   // between "[" and that "]"
+  std::string_view after;  // after that "]"
+};
+
+ReaderHeader read_header(std::string_view line, bool sjis);
+
+// Section names as the reader compares them: blanks around the name trimmed, cut at a zero
+// byte, ASCII letters without regard to case, and (with code page 932) every two-byte character
+// as the code the reader gives back, so that the two codes of one character are one name.
+std::string folded(std::string_view name, bool sjis);
+
+// The lines the reader makes of `text` (no LF in it), in order: a CR ends a line, unless a lead
+// byte takes it as its second half. `each(line, offset)` is called for every one of them.
+template <typename Each>
+void for_each_reader_line(std::string_view text, bool sjis, Each each);
+
+// What the reader makes of one of its lines.
+struct ReaderLine {
+  enum { nothing, section, key } what = nothing;
+  std::string_view name;    // the section's name or the key, untrimmed for a section
+  std::string_view header;  // a section: "[name]" as the reader sees it
+};
+
+ReaderLine read_reader_line(std::string_view line, bool sjis);
+
+// A key written as an entry number (the reader compares keys as text: "05" or "+5" is another
+// key).
+bool entry_number_of(std::string_view key, std::int32_t& number);
+
+template <typename Each>
+void for_each_reader_line(std::string_view text, bool sjis, Each each) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (sjis && is_sjis_lead(b) && i + 1 < text.size() && text[i + 1] != '\0') {
+      ++i;
+      continue;
+    }
+    if (b != '\r') continue;
+    each(text.substr(start, i - start), start);
+    start = i + 1;
+  }
+  each(text.substr(start), start);
+}
+
+}  // namespace story2ini::check

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "check/check_host.h"
+#include "check/findings.h"
+
+namespace story2ini::check {
+
+// Where a line points: "story.txt:12:5:" (GNU; the column in bytes) or "story.txt(12,5):"
+// (Windows compilers; the column in characters, as Windows editors count it).
+std::string place(ReportForm form, const std::string& name, std::uint64_t line,
+                  std::uint64_t column);
+
+// A finding as compilers write one, so that editors jump to its line: the severity in their
+// spelling ("note" is "info" in the Windows form), the code and the words.
+std::string finding_line(ReportForm form, const std::string& name, std::uint64_t line,
+                         std::uint64_t column, Severity severity, std::string_view code,
+                         const std::string& words);
+
+struct ReportOptions {
+  Language language = Language::english;
+  ReportForm form = ReportForm::gnu;
+  bool list = false;  // every entry line instead of the findings
+  bool all = false;   // every finding, repeats included
+};
+
+// The report as the walk goes: each finding (or, with --list, each entry) as a line, collected
+// and handed to the host in large pieces, with the findings counted by severity.
+class Report final : public Listener {
+ public:
+  Report(CheckHost& host, ReportOptions options, std::string name);
+  ~Report() override { flush(); }
+  Report(const Report&) = delete;
+  Report& operator=(const Report&) = delete;
+
+  void story_encoding(bool utf8) override { utf8_ = utf8; }
+  void finding(const Finding& f) override;
+  void entry(std::uint64_t line, std::string_view section, std::int32_t number,
+             std::uint64_t spoiled_at) override;
+
+  // The findings the cap left out, counted: these lines are no findings of their own.
+  void left_out_lines();
+  // A line of the report's own (its line end added when it has none).
+  void line(std::string_view text);
+  void flush();
+
+  std::uint64_t count(Severity s) const { return counts_[static_cast<int>(s)]; }
+
+ private:
+  // A story's bytes as the report shows them.
+  std::string shown_story_text(std::string_view bytes);
+  // The section as it is shown; the last one is kept, since entries come section by section.
+  const std::string& label(std::string_view section);
+
+  CheckHost& host_;
+  ReportOptions options_;
+  std::string name_;
+  std::uint64_t shown_[kKindCount] = {};
+  std::uint64_t left_out_[kKindCount] = {};
+  bool utf8_ = false;
+  std::uint64_t counts_[3] = {};
+  std::string text_;
+  std::string last_section_;
+  std::string last_label_;
+  bool have_label_ = false;
+};
+
+}  // namespace story2ini::check
