@@ -36,6 +36,11 @@ names=(cat cp dd story2ini check mawk gawk perl python3 stdio-c)
 if [ -n "${BEFORE:-}" ]; then
   names=(cat cp dd before story2ini check-before check mawk gawk perl python3 stdio-c)
 fi
+# ONLY="before story2ini check-before check" times just those (the peers and dd's limits left
+# out), and leaves the memory figures, the instruction count and the chart alone.
+if [ -n "${ONLY:-}" ]; then
+  read -r -a names <<<"$ONLY"
+fi
 declare -A cmds=(
   [before]="${BEFORE:-}/story2ini"
   [check-before]="${BEFORE:-}/story2ini-check >/dev/null"
@@ -76,10 +81,12 @@ for size in "${sizes[@]}"; do
   # Every peer must give story2ini's bytes before it is timed.
   (cd "$work/story2ini" && eval "${cmds[story2ini]}")
   # dd's input has story.ini's size, so that dd reads and writes as much as story2ini writes.
+  mkdir -p "$work/dd"
   cp "$work/story2ini/story.ini" "$work/dd/ini-sized.bin"
   peers=(mawk gawk perl python3 stdio-c)
   [ -z "${BEFORE:-}" ] || peers+=(before)
   for n in "${peers[@]}"; do
+    [[ " ${names[*]} " == *" $n "* ]] || continue
     (cd "$work/$n" && eval "${cmds[$n]}")
     cmp -s "$work/$n/story.ini" "$work/story2ini/story.ini" || { echo "$n differs from story2ini"; exit 1; }
   done
@@ -113,6 +120,8 @@ for size in "${sizes[@]}"; do
       }
     }' "$times"
 done
+
+[ -z "${ONLY:-}" ] || exit 0
 
 echo
 for size in 16 1024; do

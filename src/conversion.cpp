@@ -45,7 +45,8 @@ STORY2INI_FLATTEN Outcome copy_header(InputStream& in, OutputStream& out, char (
     if (p.status == PieceStatus::end) return Outcome::converted;
     if (!write_line(out, buf, p.size)) return Outcome::write_failed;
     // The marker is written before it is recognised: it belongs to the header in the output.
-    if (cursor.header_piece(buf, p.size)) return Outcome::converted;
+    const bool lf = buf[p.size - 1] == '\n';
+    if (cursor.header_piece(buf, lf ? p.size - 1 : p.size, lf)) return Outcome::converted;
   }
 }
 
@@ -60,12 +61,17 @@ STORY2INI_FLATTEN Outcome number_entries(InputStream& in, OutputStream& out, cha
     if (status == PieceStatus::failed) return Outcome::read_failed;
     if (status == PieceStatus::end) return Outcome::converted;
     const PieceKind kind = classify_text(piece.text, piece.text_size);
-    const std::int32_t number = cursor.advance(kind);
-    const bool written =
-        kind == PieceKind::entry
-            ? write_record(out, buf2, number, piece.text, piece.text_size)
-            : write_line_parts(out, piece.text, piece.text_size, piece.lf);
-    if (!written) return Outcome::write_failed;
+    if (kind == PieceKind::entry) {
+      const std::int32_t number = cursor.advance(PieceKind::entry);
+      if (!write_record(out, buf2, number, piece.text, piece.text_size)) {
+        return Outcome::write_failed;
+      }
+    } else {
+      cursor.advance(kind);
+      if (!write_line_parts(out, piece.text, piece.text_size, piece.lf)) {
+        return Outcome::write_failed;
+      }
+    }
   }
 }
 

@@ -13,9 +13,10 @@ namespace story2ini {
 // story2ini-check both go through these, so that what the checker reports is what the converter
 // does.
 
-// The header part ends with the first piece that is exactly the marker, line feed included.
-inline bool is_story_marker(const char* piece, std::size_t size) {
-  return std::string_view(piece, size) == kStoryMarker;
+// The header part ends with the first piece that is exactly the marker, line feed included:
+// given as its bytes before its LF, and whether an LF ends it.
+inline bool is_story_marker(const char* text, std::size_t text_size, bool lf) {
+  return lf && std::string_view(text, text_size) == kStoryMarker.substr(0, kStoryMarker.size() - 1);
 }
 
 enum class PieceKind {
@@ -46,8 +47,8 @@ struct NumberingCursor {
   std::int32_t number = 0;
 
   // A piece of the header part: true, and the story begins, when it is the marker.
-  bool header_piece(const char* piece, std::size_t size) {
-    if (!is_story_marker(piece, size)) return false;
+  bool header_piece(const char* text, std::size_t text_size, bool lf) {
+    if (!is_story_marker(text, text_size, lf)) return false;
     phase = Phase::story;
     number = 0;
     return true;

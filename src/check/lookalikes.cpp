@@ -44,18 +44,14 @@ bool blanks_only(std::string_view s) {
   return true;
 }
 
-unsigned marker_difference(std::string_view line) {
-  if (line.size() > 64) return 0;
+unsigned marker_difference(std::string_view line, bool lf) {
+  if (line.size() + (lf ? 1 : 0) > 64) return 0;
   unsigned differs = 0;
   if (line.substr(0, 3) == kUtf8Bom) {
     differs |= kByteOrderMark;
     line.remove_prefix(3);
   }
-  if (line.empty() || line.back() != '\n') {
-    differs |= kNoLineEnd;
-  } else {
-    line.remove_suffix(1);
-  }
+  if (!lf) differs |= kNoLineEnd;
   std::string plain;
   bool blank = false;  // a blank since the last character
   while (!line.empty()) {

@@ -25,11 +25,11 @@ enum MarkerDifference : unsigned {
   kNoLineEnd = 1u << 6,
 };
 
-// A line (its LF included, when it has one) that a writer may have meant as the marker: the
-// same once the byte-order mark, blanks, CRs, full-width brackets and case are set aside. Gives
-// how it differs (MarkerDifference bits), or 0 for a line that is no such line (or is the
-// marker itself).
-unsigned marker_difference(std::string_view line);
+// A line (`lf`: with its line end) that a writer may have meant as the marker: the same once
+// the byte-order mark, blanks, CRs, full-width brackets and case are set aside. Gives how it
+// differs (MarkerDifference bits), or 0 for a line that is no such line (or is the marker
+// itself).
+unsigned marker_difference(std::string_view line, bool lf);
 
 // True for a line of blanks and full-width spaces only (an empty one too).
 bool blanks_only(std::string_view s);

@@ -237,14 +237,13 @@ void keep_header_text(CheckState& s, std::string_view text) {
   s.header_line.append(text.substr(0, room));
 }
 
-void header_piece(CheckState& s, const char* buf, std::size_t size, bool continuation) {
-  const std::string_view piece(buf, size);
-  const bool lf = piece.back() == '\n';
-  const std::string_view text = lf ? piece.substr(0, size - 1) : piece;
+void header_piece(CheckState& s, const PieceView& piece, bool continuation) {
+  const std::string_view text(piece.text, piece.text_size);
+  const bool lf = piece.lf;
   // The byte-order mark has a finding of its own, about the whole file.
   const std::size_t bom = s.line == 1 && !continuation && text.substr(0, 3) == kUtf8Bom ? 3 : 0;
   check_bytes(s, text.substr(bom), s.ln.header_sjis, s.ln.length + bom);
-  if (s.cursor.header_piece(buf, size)) {
+  if (s.cursor.header_piece(piece.text, piece.text_size, lf)) {
     s.summary.marker = true;
     s.summary.sections = 1;
     set_section(s, kStorySection);
@@ -263,8 +262,8 @@ void header_piece(CheckState& s, const char* buf, std::size_t size, bool continu
     return;
   }
   keep_header_text(s, text);
-  const bool whole = !continuation && (lf || size < kPieceLimit);
-  const unsigned differs = whole ? marker_difference(piece) : 0;
+  const bool whole = !continuation && (lf || text.size() < kPieceLimit);
+  const unsigned differs = whole ? marker_difference(text, lf) : 0;
   if (differs != 0) {
     Finding f = at_line(s, Kind::marker_lookalike);
     f.differs = differs;
@@ -350,9 +349,11 @@ void entry_piece(CheckState& s, std::string_view t, bool first_piece, bool cut) 
   if (s.sjis) {
     scan = scan_sjis(reinterpret_cast<const unsigned char*>(t.data()) + skip, t.size() - skip,
                      state);
-    for (std::size_t* at : {&scan.first_zero, &scan.first_cr, &scan.first_invalid,
-                            &scan.first_second, &scan.last_closing}) {
-      if (*at != kNone) *at += skip;
+    if (skip > 0) {
+      for (std::size_t* at : {&scan.first_zero, &scan.first_cr, &scan.first_invalid,
+                              &scan.first_second, &scan.last_closing}) {
+        if (*at != kNone) *at += skip;
+      }
     }
     zero = scan.first_zero;
     cr = scan.first_cr;
@@ -396,10 +397,10 @@ void entry_piece(CheckState& s, std::string_view t, bool first_piece, bool cut) 
   ++s.summary.entries;
 }
 
-void story_piece(CheckState& s, const char* buf, std::size_t size, bool continuation) {
-  const bool lf = buf[size - 1] == '\n';
-  const std::string_view text(buf, lf ? size - 1 : size);
-  const PieceKind kind = classify_piece(buf, size);
+void story_piece(CheckState& s, const PieceView& piece, bool continuation) {
+  const bool lf = piece.lf;
+  const std::string_view text(piece.text, piece.text_size);
+  const PieceKind kind = classify_text(piece.text, piece.text_size);
   if (!continuation) s.ln.kind = kind;
   if (continuation && kind != PieceKind::blank && s.ln.kind == PieceKind::section &&
       !s.ln.reported) {
@@ -443,7 +444,7 @@ void story_piece(CheckState& s, const char* buf, std::size_t size, bool continua
       return;
     }
     case PieceKind::entry:
-      entry_piece(s, text, !continuation, !lf && size == kPieceLimit);
+      entry_piece(s, text, !continuation, !lf && text.size() == kPieceLimit);
       return;
   }
 }
@@ -496,19 +497,20 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener) {
   char buf[kBufSize] = "";
   bool lf = true;
   for (;;) {
-    const PieceResult p = read_piece(buf, static_cast<int>(kBufSize), in);
-    if (p.status == PieceStatus::failed) {
+    PieceView piece;
+    const PieceStatus status = next_piece(buf, kBufSize, in, piece);
+    if (status == PieceStatus::failed) {
       s.summary.read_failed = true;
       break;
     }
-    if (p.status == PieceStatus::end) break;
+    if (status == PieceStatus::end) break;
     const bool continuation = s.ln.pieces > 0;
-    lf = buf[p.size - 1] == '\n';
-    s.piece = std::string_view(buf, lf ? p.size - 1 : p.size);
+    lf = piece.lf;
+    s.piece = std::string_view(piece.text, piece.text_size);
     if (s.cursor.phase == Phase::header) {
-      header_piece(s, buf, p.size, continuation);
+      header_piece(s, piece, continuation);
     } else {
-      story_piece(s, buf, p.size, continuation);
+      story_piece(s, piece, continuation);
     }
     ++s.ln.pieces;
     s.ln.length += s.piece.size();

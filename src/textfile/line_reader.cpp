@@ -177,8 +177,9 @@ PieceResult read_piece(char* buf, int capacity, InputStream& in) {
 }
 
 PieceStatus next_piece(char* buf, std::size_t capacity, InputStream& in, PieceView& piece) {
-  if (capacity < 2 || in.file == kNoFile) return PieceStatus::end;
+  // Safe for any capacity and a stream never opened: an empty window finds no LF.
   if (piece_in_block(in, capacity, piece)) return PieceStatus::piece;
+  if (capacity < 2 || in.file == kNoFile) return PieceStatus::end;
   const PieceResult r = read_piece_across_blocks(buf, capacity, in);
   if (r.status == PieceStatus::piece) {
     const bool lf = buf[r.size - 1] == kLF;
