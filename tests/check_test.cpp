@@ -533,6 +533,13 @@ const std::vector<FindingCase>& finding_cases() {
        lit("[story]\n\xEF\xBC\xBB\xE7\xAB\xA0\xEF\xBC\xBD\nx\n"), 1, {"- W207", "2 W210"}},
       {"a header-part line without its bracket after the first",
        lit("k=v\n[config\n[story]\nx\n"), 1, {"2 W213"}},
+      // Guards for what an independent sampled mutation run showed unguarded.
+      {"an invalid byte in a line's second piece",
+       story("[story]\n", 'a', 999, "\x85\x40\n"), 1, {"2:1000 W206", "2 W203"}},
+      {"a section header long enough for three pieces",
+       story("[story]\n[", 't', 2500, "]\nnext\n"), 2, {"2 E104"}},
+      {"a last line that opens a section without a line end",
+       lit("[story]\nx\n[a"), 2, {"3 E105"}},
   };
   return cases;
 }
@@ -554,140 +561,115 @@ TEST(Check, ReportsExactlyTheFindingsOfEachStory) {
   }
 }
 
-// Every finding's words, in both languages, whole: one row per code and language, with a small
-// story that gives it.
+// Every finding's words, in both languages, whole: one row per code (and per variant of its
+// words), with a small story that gives it.
 struct MessageCase {
   const char* code;
-  check::Language language;
   std::string story_txt;
-  const char* line;
+  const char* english;
+  const char* japanese;
 };
 
 const std::vector<MessageCase>& message_cases() {
   static const std::vector<MessageCase> cases = {
-      {"E101", check::Language::english, lit("[Story]\nText\n"),
-       R"(story.txt: error: no line is exactly [story], so story2ini copies the whole file as it is and the game gets no entry; put a line [story] before the story [E101])"},
-      {"E101", check::Language::japanese, lit("[Story]\nText\n"),
+      {"E101", lit("[Story]\nText\n"),
+       R"(story.txt: error: no line is exactly [story], so story2ini copies the whole file as it is and the game gets no entry; put a line [story] before the story [E101])",
        R"(story.txt: error: [story] だけの行がないため、story2ini はファイル全体をそのまま書き写し、ゲームにはエントリが 1 つも渡りません。物語の前に [story] だけの行を入れてください。 [E101])"},
-      {"E102", check::Language::english, lit("\xFF\xFE[\x00s\x00"),
-       R"(story.txt: error: the file is saved as UTF-16: story2ini copies its bytes as they are and the game cannot read them; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E102])"},
-      {"E102", check::Language::japanese, lit("\xFF\xFE[\x00s\x00"),
+      {"E102", lit("\xFF\xFE[\x00s\x00"),
+       R"(story.txt: error: the file is saved as UTF-16: story2ini copies its bytes as they are and the game cannot read them; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E102])",
        R"(story.txt: error: ファイルが UTF-16 で保存されています。story2ini はバイトをそのまま書き写すため、ゲームは読めません。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E102])"},
-      {"E103", check::Language::english, lit("[story]\n") + std::string(999, 'a') + lit("[x]\n"),
-       R"(story.txt:2:1000: error: this line is cut every 999 bytes (about 499 full-width characters), and its piece 2 starts with '[': from there it is a section header, and the entries after it count from 0 again instead of going on in [story]; split the line where you want it [E103])"},
-      {"E103", check::Language::japanese, lit("[story]\n") + std::string(999, 'a') + lit("[x]\n"),
+      {"E103", lit("[story]\n") + std::string(999, 'a') + lit("[x]\n"),
+       R"(story.txt:2:1000: error: this line is cut every 999 bytes (about 499 full-width characters), and its piece 2 starts with '[': from there it is a section header, and the entries after it count from 0 again instead of going on in [story]; split the line where you want it [E103])",
        R"(story.txt:2:1000: error: この行は 999 バイト（全角で約 499 文字）ごとに切られ、2 番目の部分が [ で始まるため、そこからはセクション見出しになります。後のエントリは [story] の続きではなく 0 から数え直されます。好きな位置で行を分けてください。 [E103])"},
-      {"E104", check::Language::english, lit("[story]\n[") + std::string(1000, 't') + lit("]\nnext\n"),
-       R"(story.txt:2: error: section header [ttttttttttttttttttttttttttttttttttttttt… is 1000 bytes or longer: story2ini writes its first 999 bytes without a line break, the next line is glued onto it, and the game finds neither the section nor that line; shorten it [E104])"},
-      {"E104", check::Language::japanese, lit("[story]\n[") + std::string(1000, 't') + lit("]\nnext\n"),
+      {"E104", lit("[story]\n[") + std::string(1000, 't') + lit("]\nnext\n"),
+       R"(story.txt:2: error: section header [ttttttttttttttttttttttttttttttttttttttt… is 1000 bytes or longer: story2ini writes its first 999 bytes without a line break, the next line is glued onto it, and the game finds neither the section nor that line; shorten it [E104])",
        R"(story.txt:2: error: セクション見出し [ttttttttttttttttttttttttttttttttttttttt… が 1000 バイト以上あるため、story2ini は先頭の 999 バイトを改行なしで書き、次の行がつながります。ゲームにはこのセクションもその行も見えません。見出しを短くしてください。 [E104])"},
-      {"E105", check::Language::english, lit("[story]\n[c1]\nx\n[open\ny\n"),
-       R"(story.txt:4: error: section header [open has no closing ']' that the game sees: its entries go into [c1], where the entries with the same numbers come first and win; close it with ']' [E105])"},
-      {"E105", check::Language::japanese, lit("[story]\n[c1]\nx\n[open\ny\n"),
+      {"E105", lit("[story]\n[c1]\nx\n[open\ny\n"),
+       R"(story.txt:4: error: section header [open has no closing ']' that the game sees: its entries go into [c1], where the entries with the same numbers come first and win; close it with ']' [E105])",
        R"(story.txt:4: error: セクション見出し [open には、ゲームから見える閉じかっこ「]」がありません。このセクションのエントリは [c1] に入り、そこにある同じ番号のエントリが優先されます。「]」で閉じてください。 [E105])"},
-      {"E106", check::Language::english, lit("[story]\n[a]\nx\n[A]\ny\n"),
-       R"(story.txt:4: error: section [A] has the same name as the one at line 2 (the game tells neither capital from small letters nor blanks around the name apart): it finds only that one, so no entry here can be read; rename one of them [E106])"},
-      {"E106", check::Language::japanese, lit("[story]\n[a]\nx\n[A]\ny\n"),
+      {"E105", lit("[story]\n[c1]\nx\n[open\r]\ny\n"),
+       R"(story.txt:4:6: error: section header [open\x0D] has no closing ']' that the game sees (a CR without a line feed ends the line before it): its entries go into [c1], where the entries with the same numbers come first and win; close it with ']' [E105])",
+       R"(story.txt:4:6: error: セクション見出し [open\x0D] には、ゲームから見える閉じかっこ「]」がありません（その前で、改行を伴わない CR が行を終えています）。このセクションのエントリは [c1] に入り、そこにある同じ番号のエントリが優先されます。「]」で閉じてください。 [E105])"},
+      {"E105", lit("[story]\n[c1]\nx\n[open\x85]\ny\n"),
+       R"(story.txt:4: error: section header [open\x85] has no closing ']' that the game sees (its ']' is taken as the second half of a two-byte character): its entries go into [c1], where the entries with the same numbers come first and win; close it with ']' [E105])",
+       R"(story.txt:4: error: セクション見出し [open\x85] には、ゲームから見える閉じかっこ「]」がありません（「]」が 2 バイト文字の後半として読まれます）。このセクションのエントリは [c1] に入り、そこにある同じ番号のエントリが優先されます。「]」で閉じてください。 [E105])"},
+      {"E106", lit("[story]\n[a]\nx\n[A]\ny\n"),
+       R"(story.txt:4: error: section [A] has the same name as the one at line 2 (the game tells neither capital from small letters nor blanks around the name apart): it finds only that one, so no entry here can be read; rename one of them [E106])",
        R"(story.txt:4: error: セクション [A] は 2 行目のセクションと同じ名前です（ゲームは大文字と小文字も、名前の前後の空白も区別しません）。ゲームは最初のものしか見つけられず、こちらのエントリはどれも読めません。どちらかの名前を変えてください。 [E106])"},
-      {"E107", check::Language::english, lit("[story]\nab\x82\n"),
-       R"(story.txt:2:3: error: entry [story] 0 ends in the first half of a two-byte character: the game shows garbage at its end; complete or remove that character [E107])"},
-      {"E107", check::Language::japanese, lit("[story]\nab\x82\n"),
+      {"E107", lit("[story]\nab\x82\n"),
+       R"(story.txt:2:3: error: entry [story] 0 ends in the first half of a two-byte character: the game shows garbage at its end; complete or remove that character [E107])",
        R"(story.txt:2:3: error: エントリ [story] の 0 は 2 バイト文字の前半で終わっているため、ゲームでは末尾が文字化けします。その文字を直すか消してください。 [E107])"},
-      {"E108", check::Language::english, lit("[story]\n[c]\nfirst\r[x]\nb\n"),
-       R"(story.txt:3:6: error: a CR without a line feed (invisible in most editors) ends the line for the game, and what follows is the section header [x]: the entries after it in [c] go into that section, where the game does not look for them; remove the CR [E108])"},
-      {"E108", check::Language::japanese, lit("[story]\n[c]\nfirst\r[x]\nb\n"),
+      {"E108", lit("[story]\n[c]\nfirst\r[x]\nb\n"),
+       R"(story.txt:3:6: error: a CR without a line feed (invisible in most editors) ends the line for the game, and what follows is the section header [x]: the entries after it in [c] go into that section, where the game does not look for them; remove the CR [E108])",
        R"(story.txt:3:6: error: 改行を伴わない CR（多くのエディターでは見えません）でゲームにとっての行が終わり、続く部分がセクション見出し [x] になります。[c] のこれより後のエントリはそのセクションに入り、ゲームからは読めません。CR を取り除いてください。 [E108])"},
-      {"E109", check::Language::english, lit("[story]\n[c]\nfirst\r1 = injected\nb\n"),
-       R"(story.txt:3:6: error: a CR without a line feed (invisible in most editors) ends the line for the game, and what follows is read as entry 1: entry [c] 1 shows that text instead of its own; remove the CR [E109])"},
-      {"E109", check::Language::japanese, lit("[story]\n[c]\nfirst\r1 = injected\nb\n"),
+      {"E109", lit("[story]\n[c]\nfirst\r1 = injected\nb\n"),
+       R"(story.txt:3:6: error: a CR without a line feed (invisible in most editors) ends the line for the game, and what follows is read as entry 1: entry [c] 1 shows that text instead of its own; remove the CR [E109])",
        R"(story.txt:3:6: error: 改行を伴わない CR（多くのエディターでは見えません）でゲームにとっての行が終わり、続く部分がエントリ 1 として読まれます。エントリ [c] の 1 には本来の本文ではなくその文が出ます。CR を取り除いてください。 [E109])"},
-      {"E110", check::Language::english, lit("\xEF\xBB\xBFk=v\n[story]\n\x82\xA0\n"),
-       R"(story.txt: error: the file starts with a UTF-8 byte-order mark but is not UTF-8 throughout: the game reads the whole file as UTF-8 and shows '?' for every Shift_JIS character; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E110])"},
-      {"E110", check::Language::japanese, lit("\xEF\xBB\xBFk=v\n[story]\n\x82\xA0\n"),
+      {"E110", lit("\xEF\xBB\xBFk=v\n[story]\n\x82\xA0\n"),
+       R"(story.txt: error: the file starts with a UTF-8 byte-order mark but is not UTF-8 throughout: the game reads the whole file as UTF-8 and shows '?' for every Shift_JIS character; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E110])",
        R"(story.txt: error: ファイルは UTF-8 の BOM で始まっていますが、全体は UTF-8 ではありません。ゲームはファイル全体を UTF-8 として読むため、Shift_JIS の文字はすべて「?」になります。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E110])"},
-      {"E111", check::Language::english, lit("[story]\n") + std::string(998, 'a') + lit("\x82\xA0") + std::string(200, 'b') + lit("\n"),
-       R"(story.txt:2: error: this line of 1200 bytes is cut every 999 bytes (about 499 full-width characters) into 2 entries, [story] 0 to 1; where a cut splits a character, the game shows garbage at the end of one entry and the start of the next; every later entry of [story] moves up by 1; split the line where you want it [E111])"},
-      {"E111", check::Language::japanese, lit("[story]\n") + std::string(998, 'a') + lit("\x82\xA0") + std::string(200, 'b') + lit("\n"),
+      {"E111", lit("[story]\n") + std::string(998, 'a') + lit("\x82\xA0") + std::string(200, 'b') + lit("\n"),
+       R"(story.txt:2: error: this line of 1200 bytes is cut every 999 bytes (about 499 full-width characters) into 2 entries, [story] 0 to 1; where a cut splits a character, the game shows garbage at the end of one entry and the start of the next; every later entry of [story] moves up by 1; split the line where you want it [E111])",
        R"(story.txt:2: error: この 1200 バイトの行は 999 バイト（全角で約 499 文字）ごとに切られ、エントリ [story] の 0～1（2 個）になります。切れ目で文字が分かれるため、ゲームでは前のエントリの末尾と次のエントリの先頭が文字化けします。[story] のこれより後のエントリ番号は 1 ずつずれます。好きな位置で行を分けてください。 [E111])"},
-      {"E112", check::Language::english, lit("[story]\nab\x1A""cd\nef\n"),
-       R"(story.txt:2:3: error: a Ctrl-Z (invisible in most editors) ends the story here: the text after it (2 lines) never reaches story.ini; remove the Ctrl-Z [E112])"},
-      {"E112", check::Language::japanese, lit("[story]\nab\x1A""cd\nef\n"),
+      {"E112", lit("[story]\nab\x1A""cd\nef\n"),
+       R"(story.txt:2:3: error: a Ctrl-Z (invisible in most editors) ends the story here: the text after it (2 lines) never reaches story.ini; remove the Ctrl-Z [E112])",
        R"(story.txt:2:3: error: ここにある Ctrl-Z（多くのエディターでは見えません）で台本が終わり、その後の 2 行は story.ini に入りません。Ctrl-Z を取り除いてください。 [E112])"},
-      {"W201", check::Language::english, lit("[Story] \n[story]\nx\n"),
-       R"(story.txt:1: warning: this line is not exactly [story] (capital letters, a blank after it), so the story does not start here; write [story] alone on the line [W201])"},
-      {"W201", check::Language::japanese, lit("[Story] \n[story]\nx\n"),
+      {"W201", lit("[Story] \n[story]\nx\n"),
+       R"(story.txt:1: warning: this line is not exactly [story] (capital letters, a blank after it), so the story does not start here; write [story] alone on the line [W201])",
        R"(story.txt:1: warning: この行は [story] と完全には一致しません（大文字が使われている、後ろに空白がある）。ここからは物語が始まりません。[story] だけを書いてください。 [W201])"},
-      {"W202", check::Language::english, std::string(999, 'a') + lit("[story]\nx\n"),
-       R"(story.txt:1: warning: [story] here ends a header line of 999 bytes or more: the story starts, but in story.ini the marker is glued onto the bytes before it and the game sees no [story] section; shorten that line [W202])"},
-      {"W202", check::Language::japanese, std::string(999, 'a') + lit("[story]\nx\n"),
+      {"W202", std::string(999, 'a') + lit("[story]\nx\n"),
+       R"(story.txt:1: warning: [story] here ends a header line of 999 bytes or more: the story starts, but in story.ini the marker is glued onto the bytes before it and the game sees no [story] section; shorten that line [W202])",
        R"(story.txt:1: warning: この [story] は 999 バイト以上あるヘッダー行の末尾にあります。物語はここから始まりますが、story.ini では前のバイトとつながり、ゲームには [story] セクションが見えません。その行を短くしてください。 [W202])"},
-      {"W203", check::Language::english, lit("[story]\n[c]\nfirst\n") + std::string(2100, 'm') + lit("\nlast\n"),
-       R"(story.txt:4: warning: this line of 2100 bytes is cut every 999 bytes (about 499 full-width characters) into 3 entries, [c] 1 to 3; every later entry of [c] moves up by 2; split the line where you want it [W203])"},
-      {"W203", check::Language::japanese, lit("[story]\n[c]\nfirst\n") + std::string(2100, 'm') + lit("\nlast\n"),
+      {"W203", lit("[story]\n[c]\nfirst\n") + std::string(2100, 'm') + lit("\nlast\n"),
+       R"(story.txt:4: warning: this line of 2100 bytes is cut every 999 bytes (about 499 full-width characters) into 3 entries, [c] 1 to 3; every later entry of [c] moves up by 2; split the line where you want it [W203])",
        R"(story.txt:4: warning: この 2100 バイトの行は 999 バイト（全角で約 499 文字）ごとに切られ、エントリ [c] の 1～3（3 個）になります。[c] のこれより後のエントリ番号は 2 ずつずれます。好きな位置で行を分けてください。 [W203])"},
-      {"W204", check::Language::english, lit("[story]\na\x00""b\n"),
-       R"(story.txt:2:2: warning: entry [story] 0 holds a zero byte (invisible in most editors): the game's text ends there; remove it [W204])"},
-      {"W204", check::Language::japanese, lit("[story]\na\x00""b\n"),
+      {"W204", lit("[story]\na\x00""b\n"),
+       R"(story.txt:2:2: warning: entry [story] 0 holds a zero byte (invisible in most editors): the game's text ends there; remove it [W204])",
        R"(story.txt:2:2: warning: エントリ [story] の 0 に 0 のバイト（多くのエディターでは見えません）があり、ゲームの本文はそこで終わります。取り除いてください。 [W204])"},
-      {"W205", check::Language::english, lit("[story]\na\rb\n"),
-       R"(story.txt:2:2: warning: entry [story] 0 holds a CR without a line feed (invisible in most editors): the game's text ends there; remove it [W205])"},
-      {"W205", check::Language::japanese, lit("[story]\na\rb\n"),
+      {"W205", lit("[story]\na\rb\n"),
+       R"(story.txt:2:2: warning: entry [story] 0 holds a CR without a line feed (invisible in most editors): the game's text ends there; remove it [W205])",
        R"(story.txt:2:2: warning: エントリ [story] の 0 に改行を伴わない CR（多くのエディターでは見えません）があり、ゲームの本文はそこで終わります。取り除いてください。 [W205])"},
-      {"W206", check::Language::english, lit("[story]\nx\x85\x40y\n"),
-       R"(story.txt:2:2: warning: bytes 0x85 0x40 are no Shift_JIS character: the game shows ・ in their place; check that the file is saved as Shift_JIS [W206])"},
-      {"W206", check::Language::japanese, lit("[story]\nx\x85\x40y\n"),
+      {"W206", lit("[story]\nx\x85\x40y\n"),
+       R"(story.txt:2:2: warning: bytes 0x85 0x40 are no Shift_JIS character: the game shows ・ in their place; check that the file is saved as Shift_JIS [W206])",
        R"(story.txt:2:2: warning: バイト 0x85 0x40 は Shift_JIS の文字ではないため、ゲームでは「・」になります。ファイルが Shift_JIS で保存されているか確かめてください。 [W206])"},
-      {"W207", check::Language::english, lit("[story]\n\xE3\x81\x82\n"),
-       R"(story.txt: warning: the file is saved as UTF-8: story2ini copies its bytes as they are, and a game that reads Shift_JIS shows the text garbled; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [W207])"},
-      {"W207", check::Language::japanese, lit("[story]\n\xE3\x81\x82\n"),
+      {"W207", lit("[story]\n\xE3\x81\x82\n"),
+       R"(story.txt: warning: the file is saved as UTF-8: story2ini copies its bytes as they are, and a game that reads Shift_JIS shows the text garbled; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [W207])",
        R"(story.txt: warning: ファイルが UTF-8 で保存されています。story2ini はバイトをそのまま書き写すため、Shift_JIS を読むゲームでは文字化けします。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [W207])"},
-      {"W208", check::Language::english, lit("\xEF\xBB\xBF[story]\n[story]\n\xE3\x81\x82\n"),
-       R"(story.txt: warning: the file starts with a UTF-8 byte-order mark: the game reads the whole file as UTF-8, and a game that reads Shift_JIS gets other bytes than were written; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [W208])"},
-      {"W208", check::Language::japanese, lit("\xEF\xBB\xBF[story]\n[story]\n\xE3\x81\x82\n"),
+      {"W208", lit("\xEF\xBB\xBF[story]\n[story]\n\xE3\x81\x82\n"),
+       R"(story.txt: warning: the file starts with a UTF-8 byte-order mark: the game reads the whole file as UTF-8, and a game that reads Shift_JIS gets other bytes than were written; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [W208])",
        R"(story.txt: warning: ファイルが UTF-8 の BOM で始まるため、ゲームはファイル全体を UTF-8 として読み、Shift_JIS を読むゲームには書いたものと違うバイトが渡ります。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [W208])"},
-      {"W209", check::Language::english, lit("k=v\rw\n[story]\nx\n"),
-       R"(story.txt:1:4: warning: a CR without a line feed (invisible in most editors) ends this line for the game, which reads the rest as a line of its own; remove the CR [W209])"},
-      {"W209", check::Language::japanese, lit("k=v\rw\n[story]\nx\n"),
+      {"W209", lit("k=v\rw\n[story]\nx\n"),
+       R"(story.txt:1:4: warning: a CR without a line feed (invisible in most editors) ends this line for the game, which reads the rest as a line of its own; remove the CR [W209])",
        R"(story.txt:1:4: warning: 改行を伴わない CR（多くのエディターでは見えません）で、ゲームはこの行をそこで終え、残りを別の行として読みます。CR を取り除いてください。 [W209])"},
-      {"W210", check::Language::english, lit("[story]\n\x81\x6D\x8F\xCD\x81\x6E\nx\n"),
-       R"(story.txt:2: warning: full-width brackets make no section header: this line is entry [story] 0, and the lines after it stay in [story]; use [ and ] for a section [W210])"},
-      {"W210", check::Language::japanese, lit("[story]\n\x81\x6D\x8F\xCD\x81\x6E\nx\n"),
+      {"W210", lit("[story]\n\x81\x6D\x8F\xCD\x81\x6E\nx\n"),
+       R"(story.txt:2: warning: full-width brackets make no section header: this line is entry [story] 0, and the lines after it stay in [story]; use [ and ] for a section [W210])",
        R"(story.txt:2: warning: 全角のかっこはセクション見出しになりません。この行はエントリ [story] の 0 になり、後の行も [story] に入ります。セクションには半角の [ と ] を使ってください。 [W210])"},
-      {"W211", check::Language::english, lit("[story]\n [x]\n"),
-       R"(story.txt:2: warning: a blank before [ makes this line entry [story] 0, not a section header, and the lines after it stay in [story]; remove the blank for a section [W211])"},
-      {"W211", check::Language::japanese, lit("[story]\n [x]\n"),
+      {"W211", lit("[story]\n [x]\n"),
+       R"(story.txt:2: warning: a blank before [ makes this line entry [story] 0, not a section header, and the lines after it stay in [story]; remove the blank for a section [W211])",
        R"(story.txt:2: warning: [ の前に空白があるため、この行はセクション見出しではなくエントリ [story] の 0 になり、後の行も [story] に入ります。セクションにするなら空白を消してください。 [W211])"},
-      {"W212", check::Language::english, lit("[story]\n[SE]\x83\x68\x83\x41\nx\n"),
-       R"(story.txt:2: warning: this line is the section header [SE], and "\x83h\x83A" after its ']' is no entry; the entries after it count from 0 in [SE]; put that text on a line of its own [W212])"},
-      {"W212", check::Language::japanese, lit("[story]\n[SE]\x83\x68\x83\x41\nx\n"),
+      {"W212", lit("[story]\n[SE]\x83\x68\x83\x41\nx\n"),
+       R"(story.txt:2: warning: this line is the section header [SE], and "\x83h\x83A" after its ']' is no entry; the entries after it count from 0 in [SE]; put that text on a line of its own [W212])",
        R"(story.txt:2: warning: この行はセクション見出し [SE] になり、「\x83h\x83A」はエントリになりません。以降は [SE] の 0 から数えます。その文は別の行に書いてください。 [W212])"},
-      {"W213", check::Language::english, lit("[config\nk=v\n[story]\nx\n"),
-       R"(story.txt:1: warning: this line starts with '[' but has no closing ']' that the game sees: the lines after it belong to the section before it; close it with ']' [W213])"},
-      {"W213", check::Language::japanese, lit("[config\nk=v\n[story]\nx\n"),
+      {"W213", lit("[config\nk=v\n[story]\nx\n"),
+       R"(story.txt:1: warning: this line starts with '[' but has no closing ']' that the game sees: the lines after it belong to the section before it; close it with ']' [W213])",
        R"(story.txt:1: warning: この行は [ で始まりますが、ゲームから見える閉じかっこ「]」がないため、後の行は前のセクションに入ります。「]」で閉じてください。 [W213])"},
-      {"N301", check::Language::english, lit("[story]\n") + std::string(999, 'n') + lit("\nnext\n"),
-       R"(story.txt:2: note: this line of exactly 999 bytes is entry [story] 0, and story.ini gets an extra blank line after it [N301])"},
-      {"N301", check::Language::japanese, lit("[story]\n") + std::string(999, 'n') + lit("\nnext\n"),
+      {"N301", lit("[story]\n") + std::string(999, 'n') + lit("\nnext\n"),
+       R"(story.txt:2: note: this line of exactly 999 bytes is entry [story] 0, and story.ini gets an extra blank line after it [N301])",
        R"(story.txt:2: note: ちょうど 999 バイトのこの行はエントリ [story] の 0 になり、story.ini ではその後に空行が 1 行入ります。 [N301])"},
-      {"N302", check::Language::english, lit("[story]\n\x81\x6D\x92\x8D\x81\x6E\x82\xA0\n"),
-       R"(story.txt:2: note: a line that starts with a full-width bracket is an entry: entry [story] 0 [N302])"},
-      {"N302", check::Language::japanese, lit("[story]\n\x81\x6D\x92\x8D\x81\x6E\x82\xA0\n"),
+      {"N302", lit("[story]\n\x81\x6D\x92\x8D\x81\x6E\x82\xA0\n"),
+       R"(story.txt:2: note: a line that starts with a full-width bracket is an entry: entry [story] 0 [N302])",
        R"(story.txt:2: note: 全角のかっこで始まる行はエントリです。この行はエントリ [story] の 0 です。 [N302])"},
-      {"N303", check::Language::english, lit("[story]\n \x81\x40\n"),
-       R"(story.txt:2: note: a line of blanks only is entry [story] 0, not a blank line; empty it if a blank line was meant [N303])"},
-      {"N303", check::Language::japanese, lit("[story]\n \x81\x40\n"),
+      {"N303", lit("[story]\n \x81\x40\n"),
+       R"(story.txt:2: note: a line of blanks only is entry [story] 0, not a blank line; empty it if a blank line was meant [N303])",
        R"(story.txt:2: note: 空白だけの行は空行ではなく、エントリ [story] の 0 になります。空行のつもりなら空白を消してください。 [N303])"},
-      {"N304", check::Language::english, lit("[story]\n[ c ]\nx\n"),
-       R"(story.txt:2: note: the blanks inside the brackets are no part of the name: the game finds this section as [c] [N304])"},
-      {"N304", check::Language::japanese, lit("[story]\n[ c ]\nx\n"),
+      {"N304", lit("[story]\n[ c ]\nx\n"),
+       R"(story.txt:2: note: the blanks inside the brackets are no part of the name: the game finds this section as [c] [N304])",
        R"(story.txt:2: note: かっこの内側の空白は名前に含まれません。ゲームはこのセクションを [c] として探します。 [N304])"},
-      {"N305", check::Language::english, lit("[story]\n[]\nx\n"),
-       R"(story.txt:2: note: empty section name: the game cannot ask for this section by name; give it a name [N305])"},
-      {"N305", check::Language::japanese, lit("[story]\n[]\nx\n"),
+      {"N305", lit("[story]\n[]\nx\n"),
+       R"(story.txt:2: note: empty section name: the game cannot ask for this section by name; give it a name [N305])",
        R"(story.txt:2: note: セクション名が空のため、ゲームは名前でこのセクションを探せません。名前を付けてください。 [N305])"},
-      {"N306", check::Language::english, lit("[story]\n\x87\x90\n"),
-       R"(story.txt:2:1: note: bytes 0x87 0x90 are a character that Shift_JIS has twice: the game gets it back as 0x81 0xE0, the same character in its other code [N306])"},
-      {"N306", check::Language::japanese, lit("[story]\n\x87\x90\n"),
+      {"N306", lit("[story]\n\x87\x90\n"),
+       R"(story.txt:2:1: note: bytes 0x87 0x90 are a character that Shift_JIS has twice: the game gets it back as 0x81 0xE0, the same character in its other code [N306])",
        R"(story.txt:2:1: note: バイト 0x87 0x90 は Shift_JIS に 2 つのコードがある文字です。ゲームには同じ文字が別のコード 0x81 0xE0 で渡ります。 [N306])"},
   };
   return cases;
@@ -695,33 +677,32 @@ const std::vector<MessageCase>& message_cases() {
 
 TEST(Check, SaysEachFindingInWordsInBothLanguages) {
   for (const MessageCase& c : message_cases()) {
-    SCOPED_TRACE(std::string(c.code) + (c.language == check::Language::japanese ? " ja" : " en"));
-    FakeIo io;
-    io.files["story.txt"] = c.story_txt;
-    const std::string tag = std::string(" [") + c.code + "]";
-    std::vector<std::string> found;
-    for (const std::string& l : lines_of(run_check(io, {}, c.language).report)) {
-      if (l.size() > tag.size() && l.compare(l.size() - tag.size(), tag.size(), tag) == 0) {
-        found.push_back(l);
+    for (const auto language : {check::Language::english, check::Language::japanese}) {
+      const bool ja = language == check::Language::japanese;
+      SCOPED_TRACE(std::string(c.code) + (ja ? " ja" : " en"));
+      FakeIo io;
+      io.files["story.txt"] = c.story_txt;
+      const std::string tag = std::string(" [") + c.code + "]";
+      std::vector<std::string> found;
+      for (const std::string& l : lines_of(run_check(io, {}, language).report)) {
+        if (l.size() > tag.size() && l.compare(l.size() - tag.size(), tag.size(), tag) == 0) {
+          found.push_back(l);
+        }
       }
+      EXPECT_EQ(found, std::vector<std::string>{ja ? c.japanese : c.english});
     }
-    EXPECT_EQ(found, std::vector<std::string>{c.line});
   }
-  // Every code is in the table, in both languages, and no two kinds share a code.
+  // Every code of the program's table has its words here, and no two kinds share a code.
   std::vector<std::string> codes;
-  for (int k = 0; k < check::kKindCount; ++k) {
-    const std::string code = check::code_of(static_cast<check::Kind>(k));
+  for (const check::KindRow& row : check::finding_table()) {
+    const std::string code = row.code;
     EXPECT_EQ(std::count(codes.begin(), codes.end(), code), 0) << code;
     codes.push_back(code);
-    for (const auto language : {check::Language::english, check::Language::japanese}) {
-      EXPECT_EQ(std::count_if(message_cases().begin(), message_cases().end(),
-                              [&](const MessageCase& c) {
-                                return c.code == code && c.language == language;
-                              }),
-                1)
-          << code;
-    }
+    EXPECT_TRUE(std::any_of(message_cases().begin(), message_cases().end(),
+                            [&](const MessageCase& c) { return c.code == code; }))
+        << code << " has no row of expected words";
   }
+  EXPECT_EQ(codes.size(), static_cast<std::size_t>(check::kKindCount));
 }
 
 // Every other line the checker writes, in both languages, whole: the summary, the line for a
@@ -790,6 +771,9 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "story.txt:3: [c] 0\nstory.txt:4: [c] 1（書いたとおりには読めません: 3 行目を参照）\n"},
       {"list under an unclosed header", en, {"--list"}, "[story]\n[open\nx\n", missing, 2,
        "story.txt:3: [open 0 (not read back as written: see line 2)\n"},
+      {"list after a header-part line that glues the marker on", en, {"--list"},
+       std::string(999, 'h') + "[story]\nx\n", missing, 1,
+       "story.txt:2: [story] 0 (not read back as written: see line 1)\n"},
       {"list in the Windows form", en, {"--list", "--format=msvc"}, clean, missing, 0,
        "story.txt(2): [story] 0\nstory.txt(4): [c] 0\n"},
       {"Windows form", en, {"--format=msvc"}, "[story]\n\x82\xA0\x82\xA0\x85\x40\n", missing, 1,

@@ -139,6 +139,31 @@ TEST(Conversion, EntryNumberWrapsWithinASection) {
             "-2147483647 = \"d\"\r\n[s]\r\n0 = \"e\"\r\n");
 }
 
+// The longest entry number has 11 characters: a record formatted in the output buffer must fit
+// in the room left whatever its number, at the buffer's real size, where a byte too many would
+// lie past the array.
+TEST(Conversion, ARecordTakesTheRoomLeftOnlyWhenItFitsWhole) {
+  const std::string record = "-1000000000 = \"abc\"\r\n";
+  for (const std::size_t short_by : {std::size_t{0}, std::size_t{1}}) {
+    SCOPED_TRACE(short_by);
+    FakeIo io;
+    io.files["story.txt"] = "abc\n";
+    InputStream in;
+    OutputStream out;
+    ASSERT_TRUE(open_input(io, "story.txt", in));
+    ASSERT_TRUE(open_output(io, "story.ini", out));
+    const std::string before(kOutputBufferSize - record.size() + short_by, 'p');
+    ASSERT_TRUE(write_text(out, before.data(), before.size()));
+    char buf[kBufSize] = "";
+    char buf2[kBufSize] = "";
+    EXPECT_EQ(number_entries(in, out, buf, buf2, -1000000000), Outcome::converted);
+    ASSERT_TRUE(close_output(out));
+    EXPECT_EQ(io.files["story.ini"], before + record);
+    EXPECT_EQ(io.file_writes.front(), kOutputBufferSize);
+    EXPECT_EQ(io.file_writes.size(), short_by + 1);
+  }
+}
+
 TEST(Conversion, MissingInputGivesItsMessageAndLeavesTheOutputAlone) {
   FakeIo io;
   io.files["story.ini"] = "earlier";

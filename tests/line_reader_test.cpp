@@ -20,14 +20,27 @@ struct Reading {
   PieceStatus last = PieceStatus::end;
 };
 
+// How pieces are taken: copied by read_piece, or seen where they lie by next_piece, which
+// must give the same pieces (its text and its LF put together again here).
+enum class Way { copied, seen };
+
 // Reads pieces until the reader gives none, checking the zero byte after each.
-Reading read_all(FakeIo& io, std::size_t block_size = kBlockSize, int capacity = kCapacity) {
+Reading read_all(FakeIo& io, std::size_t block_size = kBlockSize, int capacity = kCapacity,
+                 Way way = Way::copied) {
   InputStream in;
   EXPECT_TRUE(open_input(io, "story.txt", in));
   in.block_size = block_size;
   Reading r;
   std::vector<char> buf(static_cast<std::size_t>(capacity) + 1, '#');
-  for (;;) {
+  while (way == Way::seen) {
+    PieceView piece;
+    r.last = next_piece(buf.data(), static_cast<std::size_t>(capacity), in, piece);
+    if (r.last != PieceStatus::piece) break;
+    EXPECT_LT(piece.text_size + (piece.lf ? 1 : 0), static_cast<std::size_t>(capacity));
+    EXPECT_TRUE(piece.lf || piece.text_size > 0);
+    r.pieces.push_back(std::string(piece.text, piece.text_size) + (piece.lf ? "\n" : ""));
+  }
+  while (way == Way::copied) {
     const PieceResult p = read_piece(buf.data(), capacity, in);
     r.last = p.status;
     if (p.status != PieceStatus::piece) break;
@@ -104,9 +117,11 @@ TEST(LineReader, GivesThePiecesOfEveryCaseWhateverTheBlocksAndReads) {
       io.files["story.txt"] = c.input;
       io.max_read = t.max_read;
       io.interrupt_every = t.interrupt_every;
-      const Reading r = read_all(io, t.block_size);
-      EXPECT_EQ(r.pieces, c.pieces);
-      EXPECT_EQ(r.last, PieceStatus::end);
+      for (const Way way : {Way::copied, Way::seen}) {
+        const Reading r = read_all(io, t.block_size, kCapacity, way);
+        EXPECT_EQ(r.pieces, c.pieces) << (way == Way::seen ? "seen" : "copied");
+        EXPECT_EQ(r.last, PieceStatus::end);
+      }
     }
   }
 }
@@ -235,7 +250,9 @@ TEST(LineReader, CharacterDeviceKeepsCtrlZAndDropsTheRestOfItsRead) {
     io.files["story.txt"] = c.typed;
     io.kinds["story.txt"] = FileKind::character;
     io.max_read = c.max_read;
-    EXPECT_EQ(read_all(io).pieces, c.pieces);
+    for (const Way way : {Way::copied, Way::seen}) {
+      EXPECT_EQ(read_all(io, kBlockSize, kCapacity, way).pieces, c.pieces);
+    }
   }
 }
 
@@ -251,9 +268,12 @@ TEST(LineReader, SmallCapacitiesCutPiecesAtCapacityLessOne) {
     EXPECT_EQ(read_piece(buf, capacity, in).status, PieceStatus::end);
     EXPECT_EQ(std::string(buf, 2), "##");
   }
-  EXPECT_EQ(read_all(io, kBlockSize, 2).pieces,
-            (std::vector<std::string>{"a", "b", "c", "\n", "d", "\n"}));
-  EXPECT_EQ(read_all(io, kBlockSize, 3).pieces, (std::vector<std::string>{"ab", "c\n", "d\n"}));
+  for (const Way way : {Way::copied, Way::seen}) {
+    EXPECT_EQ(read_all(io, kBlockSize, 2, way).pieces,
+              (std::vector<std::string>{"a", "b", "c", "\n", "d", "\n"}));
+    EXPECT_EQ(read_all(io, kBlockSize, 3, way).pieces,
+              (std::vector<std::string>{"ab", "c\n", "d\n"}));
+  }
 }
 
 TEST(LineReader, FailedReadDropsThePieceItCutShort) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -154,6 +155,64 @@ TEST(TextWriter, WriteLineGivesWhatWriteTextGivesForLines) {
     for (const std::string& l : lines) ASSERT_TRUE(write_line(out, l.data(), l.size()));
     ASSERT_TRUE(close_output(out));
     EXPECT_EQ(by_line.files["story.ini"], expected);
+  }
+}
+
+// The write window offers exactly the room write_line would fill in one go, and what is
+// committed there reaches the file as written.
+TEST(TextWriter, WriteWindowIsTheRoomLeftAndNoMore) {
+  for (const std::size_t capacity : {std::size_t{8}, kOutputBufferSize}) {
+    SCOPED_TRACE(capacity);
+    FakeIo io;
+    OutputStream out;
+    ASSERT_TRUE(open_output(io, "story.ini", out));
+    out.capacity = capacity;
+    ASSERT_TRUE(write_line(out, "ab\n", 3));
+    const std::size_t room = capacity - 4;
+    EXPECT_EQ(write_window(out, room + 1), nullptr);
+    char* to = write_window(out, room);
+    ASSERT_EQ(to, out.buffer.data() + 4);
+    std::memset(to, 'x', room);
+    commit_window(out, room);
+    EXPECT_EQ(write_window(out, 1), nullptr);
+    EXPECT_NE(write_window(out, 0), nullptr);
+    EXPECT_TRUE(io.file_writes.empty());  // full, but nothing has asked for more room yet
+    ASSERT_TRUE(close_output(out));
+    EXPECT_EQ(io.files["story.ini"], "ab\r\n" + std::string(room, 'x'));
+  }
+  // No window on a stream whose write failed.
+  FakeIo io;
+  OutputStream out;
+  ASSERT_TRUE(open_output(io, "story.ini", out));
+  out.failed = true;
+  EXPECT_EQ(write_window(out, 1), nullptr);
+}
+
+// A line given as its text and a line end not stored with it goes out as write_line gives it,
+// wherever the buffer's end falls.
+TEST(TextWriter, LinePartsGiveWhatWriteLineGives) {
+  for (std::size_t capacity = 1; capacity <= 9; ++capacity) {
+    SCOPED_TRACE(capacity);
+    FakeIo by_line;
+    FakeIo by_parts;
+    OutputStream a;
+    OutputStream b;
+    ASSERT_TRUE(open_output(by_line, "story.ini", a));
+    ASSERT_TRUE(open_output(by_parts, "story.ini", b));
+    a.capacity = capacity;
+    b.capacity = capacity;
+    for (const std::string& text : {"abc"s, ""s, "de"s, "fghij"s}) {
+      for (const bool lf : {true, false}) {
+        const std::string line = text + (lf ? "\n" : "");
+        if (line.empty()) continue;
+        ASSERT_TRUE(write_line(a, line.data(), line.size()));
+        ASSERT_TRUE(write_line_parts(b, text.data(), text.size(), lf));
+      }
+    }
+    ASSERT_TRUE(close_output(a));
+    ASSERT_TRUE(close_output(b));
+    EXPECT_EQ(by_parts.files["story.ini"], by_line.files["story.ini"]);
+    EXPECT_EQ(by_parts.file_writes, by_line.file_writes);
   }
 }
 

@@ -1,0 +1,216 @@
+// The checker's models on their own, from tables of strings: how the INI reader sees a line,
+// what a writer may have meant by one, and columns in characters. A fault here shows as the row
+// that names it, before any story is read.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "check/columns.h"
+#include "check/lookalikes.h"
+#include "check/reader_view.h"
+
+namespace story2ini::check {
+namespace {
+
+template <std::size_t N>
+std::string_view lit(const char (&s)[N]) {
+  return {s, N - 1};
+}
+
+TEST(ReaderView, TrimsWhatTheReaderTakesForWhiteSpace) {
+  const std::pair<std::string_view, std::string_view> rows[] = {
+      {" \t\v\f\r\na b \r\n", "a b"},
+      {"\x81\x40x\x81\x40", "\x81\x40x\x81\x40"},  // a full-width space is kept
+      {"   ", ""},
+      {"", ""},
+      {lit("\0 a"), lit("\0 a")},  // a zero byte is no white space
+  };
+  for (const auto& [in, out] : rows) EXPECT_EQ(reader_trim(in), out) << in;
+}
+
+TEST(ReaderView, ReadsASectionHeaderToItsLastClosingBracket) {
+  struct Row {
+    std::string_view line;
+    bool sjis;
+    bool closed;
+    std::string_view name;
+    std::string_view after;
+  };
+  const Row rows[] = {
+      {"[abc]", true, true, "abc", ""},
+      {"[abc]def", true, true, "abc", "def"},
+      {"[a]b]c", true, true, "a]b", "c"},
+      {"[]", true, true, "", ""},
+      {"[", true, false, "", ""},
+      {"[open", false, false, "", ""},
+      {"[a\x81]", true, false, "", ""},     // the lead byte takes the "]"
+      {"[a\x81]", false, true, "a\x81", ""},  // not in UTF-8
+      {"[a\x81]]", true, true, "a\x81]", ""},
+      {lit("[a\x81\0]"), true, true, lit("a\x81\0"), ""},  // a zero byte is no second half
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.line) + (r.sjis ? " sjis" : " utf8"));
+    const ReaderHeader h = read_header(r.line, r.sjis);
+    EXPECT_EQ(h.closed, r.closed);
+    EXPECT_EQ(h.name, r.name);
+    EXPECT_EQ(h.after, r.after);
+  }
+}
+
+TEST(ReaderView, FoldsNamesAsTheReaderComparesThem) {
+  const std::pair<std::string_view, std::string_view> sjis_rows[] = {
+      {"ABCXYZ", "abcxyz"},
+      {"Z", "z"},
+      {"A", "a"},
+      {"@[`{", "@[`{"},  // the neighbours of the letters stay
+      {" \tname\v ", "name"},
+      {lit("a\0b"), "a"},
+      {lit(" a \0 b"), "a"},
+      {"\x87\x90", "\x81\xE0"},  // one character, two codes: the preferred one
+      {"\x85\x40", "\x81\x45"},  // no character: read back as 81 45
+      {"x\x82", "x\x81\x45"},    // a lead byte at the end
+      {"\x82\x60", "\x82\x60"},  // full-width A keeps its case
+  };
+  for (const auto& [in, out] : sjis_rows) EXPECT_EQ(folded(in, true), out) << in;
+  EXPECT_EQ(folded("\x87\x90Q", false), "\x87\x90q");
+}
+
+TEST(ReaderView, SplitsAtLoneCrsThatNoLeadByteTakes) {
+  struct Row {
+    std::string_view text;
+    bool sjis;
+    std::vector<std::pair<std::string, std::size_t>> lines;
+  };
+  const Row rows[] = {
+      {"a\rb\rc", true, {{"a", 0}, {"b", 2}, {"c", 4}}},
+      {"abc", true, {{"abc", 0}}},
+      {"\r", true, {{"", 0}, {"", 1}}},
+      {"\x82\rx", true, {{"\x82\rx", 0}}},
+      {"\x82\rx", false, {{"\x82", 0}, {"x", 2}}},
+      {lit("\x82\0\rx"), true, {{std::string("\x82\0", 2), 0}, {"x", 3}}},
+      {"x\x82", true, {{"x\x82", 0}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.text);
+    std::vector<std::pair<std::string, std::size_t>> lines;
+    for_each_reader_line(r.text, r.sjis, [&](std::string_view line, std::size_t offset) {
+      lines.emplace_back(line, offset);
+    });
+    EXPECT_EQ(lines, r.lines);
+  }
+}
+
+TEST(ReaderView, TellsSectionsFromKeys) {
+  struct Row {
+    std::string_view line;
+    decltype(ReaderLine::what) what;
+    std::string_view name;
+    std::string_view header;
+  };
+  const Row rows[] = {
+      {"  [s] tail", ReaderLine::section, "s", "[s]"},
+      {"[ s ]", ReaderLine::section, " s ", "[ s ]"},
+      {" 12 = text", ReaderLine::key, "12", ""},
+      {"key", ReaderLine::key, "key", ""},
+      {"[open", ReaderLine::key, "[open", ""},
+      {" \t ", ReaderLine::nothing, "", ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.line);
+    const ReaderLine l = read_reader_line(r.line, true);
+    EXPECT_EQ(l.what, r.what);
+    EXPECT_EQ(l.name, r.name);
+    EXPECT_EQ(l.header, r.header);
+  }
+}
+
+TEST(ReaderView, KnowsAKeyThatSpellsAnEntryNumber) {
+  const std::pair<std::string_view, int> numbers[] = {
+      {"0", 0}, {"5", 5}, {"-1", -1}, {"2147483647", 2147483647}, {"-2147483648", -2147483647 - 1}};
+  for (const auto& [key, n] : numbers) {
+    std::int32_t got = 12345;
+    EXPECT_TRUE(entry_number_of(key, got)) << key;
+    EXPECT_EQ(got, n) << key;
+  }
+  for (const std::string_view key : {"05", "+5", "-0", "5 ", "2147483648", "", "x", "1e3"}) {
+    std::int32_t got = 12345;
+    EXPECT_FALSE(entry_number_of(key, got)) << key;
+    EXPECT_EQ(got, 12345) << key;
+  }
+}
+
+TEST(Lookalikes, TellsHowALineDiffersFromTheMarker) {
+  struct Row {
+    std::string_view line;
+    bool lf;
+    unsigned differs;
+  };
+  const Row rows[] = {
+      {"[story]", true, 0},  // the marker itself
+      {"[Story]", true, kOtherCase},
+      {" [story]", true, kBlankBefore},
+      {"[story] \r", true, kBlankAfter},
+      {"[st ory]", true, kBlankInside},
+      {"\x81\x6Dstory\x81\x6E", true, kWideBrackets},
+      {"\xEF\xBC\xBBstory\xEF\xBC\xBD", true, kWideBrackets},
+      {"\xEF\xBB\xBF[story]", true, kByteOrderMark},
+      {"[story]", false, kNoLineEnd},
+      {"\x81\x40[STORY]", false, kBlankBefore | kOtherCase | kNoLineEnd},
+      {"[stories]", true, 0},
+      {"", true, 0},
+  };
+  for (const Row& r : rows) EXPECT_EQ(marker_difference(r.line, r.lf), r.differs) << r.line;
+  // Past 64 bytes a line is no look-alike, however it ends.
+  EXPECT_EQ(marker_difference(std::string(57, ' ') + "[Story]", true), 0u);
+  EXPECT_EQ(marker_difference(std::string(56, ' ') + "[Story]", true),
+            kBlankBefore | kOtherCase);
+}
+
+TEST(Lookalikes, TellsWhatAnEntryLineWasMeantAs) {
+  const std::pair<std::string_view, std::optional<Kind>> rows[] = {
+      {"\x81\x6D\x8F\xCD\x81\x6E", Kind::fullwidth_header},
+      {"\x81\x6D\x8F\xCD\x81\x6E \r", Kind::fullwidth_header},
+      {"\xEF\xBC\xBBx\xEF\xBC\xBD", Kind::fullwidth_header},
+      {"\x81\x6D\x8F\xCD\x81\x6E\x82\xA0", Kind::fullwidth_bracket},
+      {"\x81\x6D", Kind::fullwidth_bracket},
+      {" \x81\x40\t", Kind::blanks_only},
+      {"\xE3\x80\x80", Kind::blanks_only},
+      {" [x]", Kind::blank_before_bracket},
+      {"\t[", Kind::blank_before_bracket},
+      {"\x81\x40[x]", std::nullopt},
+      {"text", std::nullopt},
+      {"[x]", std::nullopt},
+  };
+  for (const auto& [line, meant] : rows) EXPECT_EQ(entry_lookalike(line), meant) << line;
+}
+
+TEST(Columns, CountsCharactersAsEditorsDo) {
+  struct Row {
+    std::string_view text;
+    bool sjis;
+    std::uint64_t column;  // in bytes
+    std::uint64_t characters;
+  };
+  const Row rows[] = {
+      {"abc", true, 3, 3},
+      {"\x82\xA0\x82\xA0x", true, 5, 3},
+      {"\x82\xA0\x82\xA0x", true, 3, 2},
+      {lit("\x82\0x"), true, 2, 2},  // a lead byte before a zero byte stands alone
+      {"\xE3\x81\x82x", false, 4, 2},
+      {"ab", true, 5, 5},  // past the end: one per byte
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(column_in_characters(r.text, {}, r.column, r.sjis), r.characters) << r.text;
+  }
+  // A lead byte that ends one run takes the first byte of the next.
+  CharacterCount before;
+  count_characters("ab\x82", true, before);
+  EXPECT_EQ(before.count, 3u);
+  EXPECT_TRUE(before.pending);
+  EXPECT_EQ(column_in_characters("\xA0x", before, 2, true), 4u);
+}
+
+}  // namespace
+}  // namespace story2ini::check
