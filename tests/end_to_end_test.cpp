@@ -17,6 +17,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,51 @@ enum class Stdout { file, terminal, pipe_closed, closed };
 struct Result {
   int status = -1;  // exit status, or 128 + signal
   std::string standard_output;
+  std::string standard_error;
 };
+
+// What the last run of a test printed, shown beside every expectation that fails after it: a
+// rare failure can be read afterwards, whatever the expectation looked at.
+class ShowLastRun final : public ::testing::EmptyTestEventListener {
+ public:
+  static Result& last() {
+    static Result r;
+    return r;
+  }
+  void OnTestStart(const ::testing::TestInfo&) override { last() = Result{}; }
+  void OnTestPartResult(const ::testing::TestPartResult& part) override {
+    if (!part.failed() || last().status == -1) return;
+    std::printf("  the last run: status %d\n  its standard output: \"%s\"\n"
+                "  its standard error: \"%s\"\n",
+                last().status, escaped(last().standard_output).c_str(),
+                escaped(last().standard_error).c_str());
+  }
+
+ private:
+  static std::string escaped(const std::string& bytes) {
+    std::string out;
+    for (const char c : bytes) {
+      const auto b = static_cast<unsigned char>(c);
+      if (b == '\n' || (b >= 0x20 && b < 0x7F)) {
+        out += c;
+      } else {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02X", b);
+        out += hex;
+      }
+    }
+    return out;
+  }
+};
+
+class ShowLastRunEverywhere final : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ShowLastRun);
+  }
+};
+[[maybe_unused]] const auto* const kShowLastRun =
+    ::testing::AddGlobalTestEnvironment(new ShowLastRunEverywhere);
 
 constexpr uid_t kNobody = 65534;
 
@@ -119,6 +164,7 @@ class Case {
     command.insert(command.end(), args.begin(), args.end());
 
     const fs::path out_path = root_ / "stdout";
+    const fs::path err_path = root_ / "stderr";
     int master = -1, slave = -1, pipe_fds[2] = {-1, -1};
     if (mode == Stdout::terminal) {
       struct termios raw;
@@ -140,6 +186,8 @@ class Case {
       alarm(60);
       int in = open("/dev/null", O_RDONLY);
       dup2(in, 0);
+      int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(err, 2);
       if (mode == Stdout::file) {
         int fd = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fd, 1);
@@ -173,6 +221,8 @@ class Case {
     waitpid(pid, &status, 0);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     if (mode == Stdout::file) r.standard_output = slurp(out_path);
+    r.standard_error = slurp(err_path);
+    ShowLastRun::last() = r;
     return r;
   }
 
@@ -228,60 +278,64 @@ TEST(EndToEnd, CreatedOutputIsAnOrdinaryWritableFile) {
   EXPECT_EQ(st.st_mode & 07777, 0666u);
 }
 
-TEST(EndToEnd, MissingInputLeavesTheOutputAsItWas) {
-  {
+// The failures a system can hand the program, each set up in a folder of its own: the status,
+// the message, and what becomes of "story.ini".
+TEST(EndToEnd, FailuresAreReportedAndTheOutputKept) {
+  enum class Ini { untouched, absent, directory, empty, any };
+  struct Row {
+    const char* name;
+    void (*set_up)(const Case& run);
+    const std::string& message;
+    Ini ini;
+  };
+  const Row rows[] = {
+      {"missing input, earlier output",
+       [](const Case& run) { put(run.ini(), "earlier"); }, kTxtCannotOpen, Ini::untouched},
+      {"missing input, no output", [](const Case&) {}, kTxtCannotOpen, Ini::absent},
+      {"input that is a directory",
+       [](const Case& run) { fs::create_directory(run.txt()); }, kTxtCannotOpen, Ini::absent},
+      {"output that is a directory",
+       [](const Case& run) {
+         put(run.txt(), "[story]\na\n");
+         fs::create_directory(run.ini());
+       },
+       kIniCannotOpen, Ini::directory},
+      {"full disk",
+       [](const Case& run) {
+         put(run.txt(), "[story]\na\n");
+         fs::create_symlink("/dev/full", run.ini());
+       },
+       kIniCannotWrite, Ini::any},
+      // Reading a process's own memory at offset 0 fails with EIO: a real read error, not the
+      // end of the file.
+      {"read error",
+       [](const Case& run) { fs::create_symlink("/proc/self/mem", run.txt()); }, kTxtCannotRead,
+       Ini::empty},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
     Case run;
-    put(run.ini(), "earlier");
+    row.set_up(run);
     const Result r = run.run();
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.standard_output, kTxtCannotOpen);
-    EXPECT_EQ(slurp(run.ini()), "earlier");
+    EXPECT_EQ(r.standard_output, row.message);
+    switch (row.ini) {
+      case Ini::untouched:
+        EXPECT_EQ(slurp(run.ini()), "earlier");
+        break;
+      case Ini::absent:
+        EXPECT_FALSE(fs::exists(run.ini()));
+        break;
+      case Ini::directory:
+        EXPECT_TRUE(fs::is_directory(run.ini()));
+        break;
+      case Ini::empty:
+        EXPECT_EQ(slurp(run.ini()), "");
+        break;
+      case Ini::any:
+        break;
+    }
   }
-  {
-    Case run;
-    const Result r = run.run();
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.standard_output, kTxtCannotOpen);
-    EXPECT_FALSE(fs::exists(run.ini()));
-  }
-}
-
-TEST(EndToEnd, InputThatIsADirectoryCannotBeOpened) {
-  Case run;
-  fs::create_directory(run.txt());
-  const Result r = run.run();
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.standard_output, kTxtCannotOpen);
-  EXPECT_FALSE(fs::exists(run.ini()));
-}
-
-TEST(EndToEnd, OutputThatIsADirectoryCannotBeOpened) {
-  Case run;
-  put(run.txt(), "[story]\na\n");
-  fs::create_directory(run.ini());
-  const Result r = run.run();
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.standard_output, kIniCannotOpen);
-  EXPECT_TRUE(fs::is_directory(run.ini()));
-}
-
-TEST(EndToEnd, FullDiskIsReportedNotHidden) {
-  Case run;
-  put(run.txt(), "[story]\na\n");
-  fs::create_symlink("/dev/full", run.ini());
-  const Result r = run.run();
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.standard_output, kIniCannotWrite);
-}
-
-TEST(EndToEnd, ReadErrorIsReportedNotTakenForTheEnd) {
-  // Reading a process's own memory at offset 0 fails with EIO: a real read error.
-  Case run;
-  fs::create_symlink("/proc/self/mem", run.txt());
-  const Result r = run.run();
-  EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.standard_output, kTxtCannotRead);
-  EXPECT_EQ(slurp(run.ini()), "");
 }
 
 std::string several_blocks() {
