@@ -45,7 +45,7 @@ TEST(ReaderView, ReadsASectionHeaderToItsLastClosingBracket) {
       {"[]", true, true, "", ""},
       {"[", true, false, "", ""},
       {"[open", false, false, "", ""},
-      {"[a\x81]", true, false, "", ""},     // the lead byte takes the "]"
+      {"[a\x81]", true, false, "", ""},       // the lead byte takes the "]"
       {"[a\x81]", false, true, "a\x81", ""},  // not in UTF-8
       {"[a\x81]]", true, true, "a\x81]", ""},
       {lit("[a\x81\0]"), true, true, lit("a\x81\0"), ""},  // a zero byte is no second half
@@ -61,13 +61,9 @@ TEST(ReaderView, ReadsASectionHeaderToItsLastClosingBracket) {
 
 TEST(ReaderView, FoldsNamesAsTheReaderComparesThem) {
   const std::pair<std::string_view, std::string_view> sjis_rows[] = {
-      {"ABCXYZ", "abcxyz"},
-      {"Z", "z"},
-      {"A", "a"},
+      {"ABCXYZ", "abcxyz"},     {"Z", "z"},         {"A", "a"},
       {"@[`{", "@[`{"},  // the neighbours of the letters stay
-      {" \tname\v ", "name"},
-      {lit("a\0b"), "a"},
-      {lit(" a \0 b"), "a"},
+      {" \tname\v ", "name"},   {lit("a\0b"), "a"}, {lit(" a \0 b"), "a"},
       {"\x87\x90", "\x81\xE0"},  // one character, two codes: the preferred one
       {"\x85\x40", "\x81\x45"},  // no character: read back as 81 45
       {"x\x82", "x\x81\x45"},    // a lead byte at the end
@@ -164,8 +160,7 @@ TEST(Lookalikes, TellsHowALineDiffersFromTheMarker) {
   for (const Row& r : rows) EXPECT_EQ(marker_difference(r.line, r.lf), r.differs) << r.line;
   // Past 64 bytes a line is no look-alike, however it ends.
   EXPECT_EQ(marker_difference(std::string(57, ' ') + "[Story]", true), 0u);
-  EXPECT_EQ(marker_difference(std::string(56, ' ') + "[Story]", true),
-            kBlankBefore | kOtherCase);
+  EXPECT_EQ(marker_difference(std::string(56, ' ') + "[Story]", true), kBlankBefore | kOtherCase);
 }
 
 TEST(Lookalikes, TellsWhatAnEntryLineWasMeantAs) {

@@ -11,13 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <sstream>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -82,10 +82,11 @@ class ShowLastRun final : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo&) override { last() = Result{}; }
   void OnTestPartResult(const ::testing::TestPartResult& part) override {
     if (!part.failed() || last().status == -1) return;
-    std::printf("  the last run: status %d\n  its standard output: \"%s\"\n"
-                "  its standard error: \"%s\"\n",
-                last().status, escaped(last().standard_output).c_str(),
-                escaped(last().standard_error).c_str());
+    std::printf(
+        "  the last run: status %d\n  its standard output: \"%s\"\n"
+        "  its standard error: \"%s\"\n",
+        last().status, escaped(last().standard_output).c_str(),
+        escaped(last().standard_error).c_str());
   }
 
  private:
@@ -107,9 +108,7 @@ class ShowLastRun final : public ::testing::EmptyTestEventListener {
 
 class ShowLastRunEverywhere final : public ::testing::Environment {
  public:
-  void SetUp() override {
-    ::testing::UnitTest::GetInstance()->listeners().Append(new ShowLastRun);
-  }
+  void SetUp() override { ::testing::UnitTest::GetInstance()->listeners().Append(new ShowLastRun); }
 };
 [[maybe_unused]] const auto* const kShowLastRun =
     ::testing::AddGlobalTestEnvironment(new ShowLastRunEverywhere);
@@ -289,11 +288,11 @@ TEST(EndToEnd, FailuresAreReportedAndTheOutputKept) {
     Ini ini;
   };
   const Row rows[] = {
-      {"missing input, earlier output",
-       [](const Case& run) { put(run.ini(), "earlier"); }, kTxtCannotOpen, Ini::untouched},
+      {"missing input, earlier output", [](const Case& run) { put(run.ini(), "earlier"); },
+       kTxtCannotOpen, Ini::untouched},
       {"missing input, no output", [](const Case&) {}, kTxtCannotOpen, Ini::absent},
-      {"input that is a directory",
-       [](const Case& run) { fs::create_directory(run.txt()); }, kTxtCannotOpen, Ini::absent},
+      {"input that is a directory", [](const Case& run) { fs::create_directory(run.txt()); },
+       kTxtCannotOpen, Ini::absent},
       {"output that is a directory",
        [](const Case& run) {
          put(run.txt(), "[story]\na\n");
@@ -308,9 +307,8 @@ TEST(EndToEnd, FailuresAreReportedAndTheOutputKept) {
        kIniCannotWrite, Ini::any},
       // Reading a process's own memory at offset 0 fails with EIO: a real read error, not the
       // end of the file.
-      {"read error",
-       [](const Case& run) { fs::create_symlink("/proc/self/mem", run.txt()); }, kTxtCannotRead,
-       Ini::empty},
+      {"read error", [](const Case& run) { fs::create_symlink("/proc/self/mem", run.txt()); },
+       kTxtCannotRead, Ini::empty},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -698,8 +696,13 @@ TEST(EndToEnd, CheckReportsAndWritesNothing) {
     std::string windows_report;  // in the Windows form, where it differs
   };
   const Row rows[] = {
-      {"clean", "[story]\r\nline\r\n", {}, {}, 0,
-       "story.txt: 1 section, 1 entry; no problems found\n", ""},
+      {"clean",
+       "[story]\r\nline\r\n",
+       {},
+       {},
+       0,
+       "story.txt: 1 section, 1 entry; no problems found\n",
+       ""},
       {"a warning",
        "[story]\r\na\rb\r\n",
        {},
@@ -749,7 +752,11 @@ TEST(EndToEnd, CheckReportsAndWritesNothing) {
        0,
        "story.txt:2: [story] 0\nstory.txt:4: [c] 0\n",
        "story.txt(2): [story] 0\nstory.txt(4): [c] 0\n"},
-      {"missing", "", {"nothing.txt"}, {}, 2,
+      {"missing",
+       "",
+       {"nothing.txt"},
+       {},
+       2,
        "nothing.txt: error: cannot open it: no such file [E001]\n",
        "nothing.txt: error E001: cannot open it: no such file\n"},
   };
@@ -789,8 +796,9 @@ TEST(EndToEnd, CheckReadsAStoryGivenByItsFullPath) {
   run.args = {path};
   const Result r = run.run();
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.standard_output.rfind(path + (foreign() ? "(2,2): warning W205: " : ":2:2: warning: "), 0),
-            0u)
+  EXPECT_EQ(
+      r.standard_output.rfind(path + (foreign() ? "(2,2): warning W205: " : ":2:2: warning: "), 0),
+      0u)
       << r.standard_output;
 }
 
@@ -814,11 +822,12 @@ TEST(EndToEnd, WindowsReadOnlyOutputIsRefusedAndKept) {
     std::istringstream words(runner ? runner : "");
     std::string command;
     words >> command;
-    for (fs::path dir = fs::path(command).parent_path(); !command.empty() && dir.has_relative_path();
-         dir = dir.parent_path()) {
+    for (fs::path dir = fs::path(command).parent_path();
+         !command.empty() && dir.has_relative_path(); dir = dir.parent_path()) {
       struct stat st {};
       if (stat(dir.c_str(), &st) == 0 && (st.st_mode & S_IXOTH) == 0) {
-        GTEST_SKIP() << "the runner lies in " << dir << ", which the unprivileged user cannot enter";
+        GTEST_SKIP() << "the runner lies in " << dir
+                     << ", which the unprivileged user cannot enter";
       }
     }
     // Wine wants a prefix of the user's own.

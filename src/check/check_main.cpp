@@ -74,8 +74,8 @@ std::string summary(const CheckSummary& s, const Report& r, Language language) {
   const std::uint64_t notes = r.count(Severity::note);
   const bool none = errors + warnings + notes == 0;
   if (language == Language::japanese) {
-    const std::string counted =
-        "セクション " + std::to_string(s.sections) + " 個、エントリ " + std::to_string(s.entries) + " 個。";
+    const std::string counted = "セクション " + std::to_string(s.sections) + " 個、エントリ " +
+                                std::to_string(s.entries) + " 個。";
     if (none) return counted + "問題は見つかりませんでした。";
     return counted + "エラー " + std::to_string(errors) + " 件、警告 " + std::to_string(warnings) +
            " 件、備考 " + std::to_string(notes) + " 件";
@@ -92,8 +92,7 @@ std::string summary(const CheckSummary& s, const Report& r, Language language) {
 
 }  // namespace
 
-int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language,
-               ReportForm form) {
+int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language, ReportForm form) {
   const char* name = kInputName;
   bool list = false;
   bool all = false;

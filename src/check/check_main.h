@@ -12,7 +12,6 @@ inline constexpr int kErrors = 2;
 
 // story2ini-check's whole run: reads the story named by the one argument, or "story.txt",
 // writes the report through `host` in `language` and returns the exit status. Writes no file.
-int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language,
-               ReportForm form);
+int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language, ReportForm form);
 
 }  // namespace story2ini::check

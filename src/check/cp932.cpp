@@ -229,7 +229,8 @@ constexpr std::array<std::uint8_t, 8192> plain_pairs() noexcept {
     for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
       const unsigned index =
           cp932_bit_index(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
-      const bool assigned = (static_cast<unsigned>(kAssignedBits[index / 8]) >> (index % 8) & 1u) != 0;
+      const bool assigned =
+          (static_cast<unsigned>(kAssignedBits[index / 8]) >> (index % 8) & 1u) != 0;
       const bool twice = (static_cast<unsigned>(second[index / 8]) >> (index % 8) & 1u) != 0;
       if (!assigned || twice) continue;
       const unsigned code = lead << 8 | trail;

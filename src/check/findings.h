@@ -88,14 +88,14 @@ struct Finding {
   StoryTexts<std::string_view> texts;
   std::int32_t first = 0;  // entry numbers: the entry, or a long line's first and last
   std::int32_t last = 0;
-  std::uint64_t pieces = 0;      // entries a long line becomes; the piece that starts with "["
-  bool blank_after = false;      // a long line's LF comes out as a blank line of its own
-  std::uint64_t bytes = 0;       // a long line's length
-  std::uint64_t lines = 0;       // lines left out after a Ctrl-Z
-  LinePlace other;               // duplicate_section: the first use of the name
-  unsigned code = 0;             // a byte, or a pair as lead << 8 | second byte
-  unsigned read_back = 0;        // second_code: the pair the reader gives back
-  unsigned differs = 0;          // marker_lookalike: the MarkerDifference bits
+  std::uint64_t pieces = 0;  // entries a long line becomes; the piece that starts with "["
+  bool blank_after = false;  // a long line's LF comes out as a blank line of its own
+  std::uint64_t bytes = 0;   // a long line's length
+  std::uint64_t lines = 0;   // lines left out after a Ctrl-Z
+  LinePlace other;           // duplicate_section: the first use of the name
+  unsigned code = 0;         // a byte, or a pair as lead << 8 | second byte
+  unsigned read_back = 0;    // second_code: the pair the reader gives back
+  unsigned differs = 0;      // marker_lookalike: the MarkerDifference bits
   Unclosed unclosed = Unclosed::no_bracket;
 };
 

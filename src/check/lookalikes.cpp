@@ -25,8 +25,10 @@ std::size_t wide_space_at(std::string_view s) {
 // "［name］" alone on the line (blanks after it aside).
 bool fullwidth_header(std::string_view t) {
   while (!t.empty() && (is_blank(t.back()) || t.back() == '\r')) t.remove_suffix(1);
-  if (t.substr(0, 2) == kWideOpenSjis) return t.size() > 2 && t.substr(t.size() - 2) == kWideCloseSjis;
-  return t.size() > 3 && t.substr(0, 3) == kWideOpenUtf8 && t.substr(t.size() - 3) == kWideCloseUtf8;
+  if (t.substr(0, 2) == kWideOpenSjis)
+    return t.size() > 2 && t.substr(t.size() - 2) == kWideCloseSjis;
+  return t.size() > 3 && t.substr(0, 3) == kWideOpenUtf8 &&
+         t.substr(t.size() - 3) == kWideCloseUtf8;
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ struct CheckState {
 
   std::uint64_t line = 1;
   LineState ln;
-  std::string_view piece;  // the piece at hand, its LF aside
-  std::string header_line;  // the header-part line read so far, up to kHeaderLineKept bytes
+  std::string_view piece;         // the piece at hand, its LF aside
+  std::string header_line;        // the header-part line read so far, up to kHeaderLineKept bytes
   bool finishing_header = false;  // the header-part line is read as a whole
 
   char section[kBufSize] = "";
@@ -199,7 +199,8 @@ void report_bytes(CheckState& s, const SjisScan& scan, std::uint64_t offset) {
 
 void check_bytes(CheckState& s, std::string_view text, SjisState& state, std::uint64_t offset) {
   if (!s.sjis) return;
-  report_bytes(s, scan_sjis(reinterpret_cast<const unsigned char*>(text.data()), text.size(), state),
+  report_bytes(s,
+               scan_sjis(reinterpret_cast<const unsigned char*>(text.data()), text.size(), state),
                offset);
 }
 
@@ -286,9 +287,9 @@ void section_piece(CheckState& s, std::string_view text) {
   if (!h.closed) {
     Finding f = at_line(s, Kind::unclosed_section, cr == kNone ? 0 : cr + 1);
     f.texts.into = s.reader_label;
-    f.unclosed = cr != kNone                         ? Unclosed::cr_before
+    f.unclosed = cr != kNone                ? Unclosed::cr_before
                  : first.find(']') != kNone ? Unclosed::lead_byte
-                                                     : Unclosed::no_bracket;
+                                            : Unclosed::no_bracket;
     emit(s, f);
     // The reader goes on with the section before: its keys stay.
     s.misplaced_at = s.line;
@@ -347,8 +348,8 @@ void entry_piece(CheckState& s, std::string_view t, bool first_piece, bool cut) 
   const std::size_t skip = s.ln.skip_trail && !t.empty() ? 1 : 0;
   s.ln.skip_trail = false;
   if (s.sjis) {
-    scan = scan_sjis(reinterpret_cast<const unsigned char*>(t.data()) + skip, t.size() - skip,
-                     state);
+    scan =
+        scan_sjis(reinterpret_cast<const unsigned char*>(t.data()) + skip, t.size() - skip, state);
     if (skip > 0) {
       for (std::size_t* at : {&scan.first_zero, &scan.first_cr, &scan.first_invalid,
                               &scan.first_second, &scan.last_closing}) {
