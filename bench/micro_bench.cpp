@@ -1,10 +1,12 @@
-// The per-byte work of the reader, the writer and the record formatting, in bytes per second,
-// on a generated story held in memory.
+// The per-byte work of what the conversion runs (the reader, the writer's window, the record
+// formatting, and the numbering as a whole), in bytes per second, on a generated story held in
+// memory.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <string>
 
+#include "conversion.h"
 #include "platform/io.h"
 #include "textfile/line_reader.h"
 #include "textfile/record_format.h"
@@ -73,40 +75,60 @@ const std::string& story() {
   return s;
 }
 
-void BM_read_piece(benchmark::State& state) {
-  char buf[1000];
+// Pieces seen where they lie in the input block, as the conversion takes them.
+void BM_next_piece(benchmark::State& state) {
+  char buf[kBufSize];
   for (auto _ : state) {
     MemoryIo io(story());
     InputStream in;
     open_input(io, "story.txt", in);
     std::size_t total = 0;
-    for (PieceResult p; (p = read_piece(buf, sizeof buf, in)).status == PieceStatus::piece;) {
-      total += p.size;
-    }
+    PieceView piece;
+    while (next_piece(buf, kBufSize, in, piece) == PieceStatus::piece) total += piece.text_size;
     benchmark::DoNotOptimize(total);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(story().size()));
 }
-BENCHMARK(BM_read_piece);
+BENCHMARK(BM_next_piece);
 
-// Lines handed over one at a time, as the conversion does, and translated as buffers fill.
-void BM_write_text(benchmark::State& state) {
+// Lines given as their text and a line end, as the conversion copies blank lines and section
+// headers: stored through the write window, the buffer written out as it fills.
+void BM_write_line_parts(benchmark::State& state) {
   const std::string& s = story();
   for (auto _ : state) {
     MemoryIo io(s);
     OutputStream out;
     open_output(io, "story.ini", out);
     for (std::size_t at = 0; at < s.size();) {
-      const std::size_t end = s.find('\n', at) + 1;
-      write_text(out, s.data() + at, end - at);
-      at = end;
+      const std::size_t lf = s.find('\n', at);
+      write_line_parts(out, s.data() + at, lf - 1 - at, true);  // its CR left out
+      at = lf + 1;
     }
     close_output(out);
     benchmark::DoNotOptimize(io.written);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(s.size()));
 }
-BENCHMARK(BM_write_text);
+BENCHMARK(BM_write_line_parts);
+
+// The numbering as story2ini runs it: every line an entry, its record formatted in the output
+// buffer.
+void BM_number_entries(benchmark::State& state) {
+  char buf[kBufSize];
+  char buf2[kBufSize];
+  for (auto _ : state) {
+    MemoryIo io(story());
+    InputStream in;
+    OutputStream out;
+    open_input(io, "story.txt", in);
+    open_output(io, "story.ini", out);
+    benchmark::DoNotOptimize(number_entries(in, out, buf, buf2));
+    close_output(out);
+    benchmark::DoNotOptimize(io.written);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(story().size()));
+}
+BENCHMARK(BM_number_entries);
 
 void BM_format_record(benchmark::State& state) {
   const std::string text(static_cast<std::size_t>(state.range(0)), 'x');
