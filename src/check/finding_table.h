@@ -14,9 +14,6 @@ namespace story2ini::check {
 
 using ShownTexts = StoryTexts<std::string>;
 
-// A finding's words from its facts and its story texts made fit to show.
-using Words = std::string (*)(const Finding& f, const ShownTexts& t);
-
 // What a kind's findings are called when the report counts them instead of showing every one
 // (a kind that one odd byte can repeat on every line); null for a kind that is always shown.
 struct Repeats {
@@ -29,8 +26,9 @@ struct KindRow {
   Severity severity;
   const char* code;  // the same in every language ("E105"), so that a team can talk about it
   Repeats repeats;
-  Words english;
-  Words japanese;
+  // The words, with the finding's facts filled in where they stand as {name} (finding_table.cpp).
+  const char* english;
+  const char* japanese;
 };
 
 std::span<const KindRow> finding_table();

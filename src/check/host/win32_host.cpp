@@ -110,11 +110,6 @@ class Win32CheckHost final : public CheckHost {
 
 }  // namespace
 
-CheckHost& system_check_host() {
-  static Win32CheckHost host;
-  return host;
-}
-
 Language system_language() {
   return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? Language::japanese
                                                                     : Language::english;
@@ -141,6 +136,12 @@ void wait_for_enter(CheckHost& host, Language language) {
   DWORD read = 0;
   while (ReadConsoleW(in, &c, 1, &read, nullptr) && read == 1 && c != L'\r' && c != L'\n') {
   }
+}
+
+// The one host of the program, made at first use.
+CheckHost& system_check_host() {
+  static Win32CheckHost host;
+  return host;
 }
 
 }  // namespace story2ini::check
