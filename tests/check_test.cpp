@@ -913,19 +913,41 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        missing,
        2,
        "story.txt: error E001: 開けません（ファイルがありません）\n"},
+      {"ignored findings", en, {"--ignore=n303,E106"}, counted, missing, 0,
+       "story.txt: 4 sections, 4 entries; no problems found; 2 ignored\n"},
+      {"ignored findings", ja, {"--ignore=n303,E106"}, counted, missing, 0,
+       "story.txt: セクション 4 個、エントリ 4 個。問題は見つかりませんでした（無視した指摘 2 件）。\n"},
+      {"some findings ignored", en, {"--ignore=N303"}, counted, missing, 2,
+       "story.txt:9: error: section [Story] has the same name as the one at line 2 (the game tells "
+       "neither capital from small letters nor blanks around the name apart): it finds only that "
+       "one, so no entry here can be read; rename one of them [E106]\n"
+       "story.txt: 4 sections, 4 entries; 1 error, 0 warnings, 0 notes; 1 ignored\n"},
+      {"some findings ignored", ja, {"--ignore=N303"}, counted, missing, 2,
+       "story.txt:9: error: セクション [Story] は 2 行目のセクションと同じ名前です（ゲームは大文字と"
+       "小文字も、名前の前後の空白も区別しません）。ゲームは最初のものしか見つけられず、こちらの"
+       "エントリはどれも読めません。どちらかの名前を変えてください。 [E106]\n"
+       "story.txt: セクション 4 個、エントリ 4 個。エラー 1 件、警告 0 件、備考 0 件、無視した指摘 1 件\n"},
+      {"a code --ignore does not take", en, {"--ignore=N303,X1"}, clean, missing, 2,
+       "story2ini-check: --ignore takes the codes of findings, not: X1\n"
+       "story2ini-check --help shows how to use it.\n"},
+      {"a code --ignore does not take", ja, {"--ignore=N303,X1"}, clean, missing, 2,
+       "story2ini-check: --ignore で無視できる指摘のコードではありません: X1\n"
+       "使い方は story2ini-check --help で表示されます。\n"},
       {"help",
        en,
        {"--help"},
        {},
        missing,
        0,
-       "Usage: story2ini-check [--list] [--all] [--format=gnu|msvc] [FILE]\n"
+       "Usage: story2ini-check [--list] [--all] [--ignore=CODE,...]\n"
+       "                      [--format=gnu|msvc] [FILE]\n"
        "Reads FILE (story.txt in the current folder when none is given) as story2ini reads\n"
        "story.txt, and tells line by line what story2ini and a game that reads story.ini\n"
        "will make of it. Writes no file.\n"
        "\n"
        "  --list     list every entry line as FILE:LINE: [section] NUMBER\n"
        "  --all      show every finding, not 20 of each kind that repeats\n"
+       "  --ignore=CODE,...  neither show nor count findings with these codes\n"
        "  --format=gnu   FILE:LINE:COLUMN: (the column in bytes); the default but on Windows\n"
        "  --format=msvc  FILE(LINE,COLUMN): (the column in characters); the default on Windows\n"
        "  --help     show this help and exit\n"
@@ -939,13 +961,15 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        {},
        missing,
        0,
-       "使い方: story2ini-check [--list] [--all] [--format=gnu|msvc] [ファイル]\n"
+       "使い方: story2ini-check [--list] [--all] [--ignore=コード,...]\n"
+       "                        [--format=gnu|msvc] [ファイル]\n"
        "ファイル（省略時はカレントフォルダーの story.txt）を story2ini と同じ方法で読み、\n"
        "story2ini と、story.ini を読むゲームがそれをどう扱うかを行ごとに報告します。\n"
        "ファイルは何も書きません。\n"
        "\n"
        "  --list     エントリ行をすべて「ファイル:行: [セクション] 番号」の形で表示する\n"
        "  --all      同じ種類の指摘を 20 件で省略せず、すべて表示する\n"
+       "  --ignore=コード,...  そのコードの指摘を表示も数えもしない\n"
        "  --format=gnu   「ファイル:行:桁:」の形（桁はバイト）。Windows 以外での既定\n"
        "  --format=msvc  「ファイル(行,桁):」の形（桁は文字）。Windows での既定\n"
        "  --help     この説明を表示して終了する\n"
@@ -1122,7 +1146,10 @@ TEST(Check, CommandLine) {
     std::string starts;
   };
   const Row rows[] = {
-      {{"--help"}, 0, "Usage: story2ini-check [--list] [--all] [--format=gnu|msvc] [FILE]\n"},
+      {{"--help"}, 0, "Usage: story2ini-check [--list] [--all] [--ignore=CODE,...]\n"},
+      {{"--ignore=W999"}, 2, "story2ini-check: --ignore takes the codes of findings, not: W999\n"},
+      {{"--ignore=E001"}, 2, "story2ini-check: --ignore takes the codes of findings, not: E001\n"},
+      {{"--ignore=N303,"}, 2, "story2ini-check: --ignore takes the codes of findings, not: \n"},
       {{"--format=vs"}, 2, "story2ini-check: unknown option: --format=vs\n"},
       {{"--version"}, 0, "story2ini-check "},
       {{"-x"}, 2, "story2ini-check: unknown option: -x\n"},

@@ -1,9 +1,12 @@
 #include "check/check_main.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <string_view>
 
+#include "check/finding_table.h"
 #include "check/report.h"
 #include "check/story_check.h"
 #include "messages.h"
@@ -22,13 +25,15 @@ constexpr std::string_view kReadFailedCode = "E002";
 
 std::string_view help(Language language) {
   if (language == Language::japanese) {
-    return "使い方: story2ini-check [--list] [--all] [--format=gnu|msvc] [ファイル]\n"
+    return "使い方: story2ini-check [--list] [--all] [--ignore=コード,...]\n"
+           "                        [--format=gnu|msvc] [ファイル]\n"
            "ファイル（省略時はカレントフォルダーの story.txt）を story2ini と同じ方法で読み、\n"
            "story2ini と、story.ini を読むゲームがそれをどう扱うかを行ごとに報告します。\n"
            "ファイルは何も書きません。\n"
            "\n"
            "  --list     エントリ行をすべて「ファイル:行: [セクション] 番号」の形で表示する\n"
            "  --all      同じ種類の指摘を 20 件で省略せず、すべて表示する\n"
+           "  --ignore=コード,...  そのコードの指摘を表示も数えもしない\n"
            "  --format=gnu   「ファイル:行:桁:」の形（桁はバイト）。Windows 以外での既定\n"
            "  --format=msvc  「ファイル(行,桁):」の形（桁は文字）。Windows での既定\n"
            "  --help     この説明を表示して終了する\n"
@@ -37,13 +42,15 @@ std::string_view help(Language language) {
            "終了コード: 0 指摘なし（備考は除く）、1 警告のみ、2 エラーあり、またはファイルが"
            "読めない\n";
   }
-  return "Usage: story2ini-check [--list] [--all] [--format=gnu|msvc] [FILE]\n"
+  return "Usage: story2ini-check [--list] [--all] [--ignore=CODE,...]\n"
+         "                      [--format=gnu|msvc] [FILE]\n"
          "Reads FILE (story.txt in the current folder when none is given) as story2ini reads\n"
          "story.txt, and tells line by line what story2ini and a game that reads story.ini\n"
          "will make of it. Writes no file.\n"
          "\n"
          "  --list     list every entry line as FILE:LINE: [section] NUMBER\n"
          "  --all      show every finding, not 20 of each kind that repeats\n"
+         "  --ignore=CODE,...  neither show nor count findings with these codes\n"
          "  --format=gnu   FILE:LINE:COLUMN: (the column in bytes); the default but on Windows\n"
          "  --format=msvc  FILE(LINE,COLUMN): (the column in characters); the default on Windows\n"
          "  --help     show this help and exit\n"
@@ -68,26 +75,62 @@ std::string cannot_open(OpenProblem problem, Language language) {
   return ja ? "開けません" : "cannot open it";
 }
 
+// What --ignore takes: codes of findings, case aside, separated by commas. False, with the code
+// that is not one in `wrong`, for a code that names no finding (the two problems that are no
+// finding about the story, E001 and E002, cannot be ignored).
+bool parse_ignored(std::string_view list, std::array<bool, kKindCount>& ignored,
+                   std::string& wrong) {
+  for (;;) {
+    const std::size_t comma = list.find(',');
+    const std::string_view code = list.substr(0, comma);
+    bool known = false;
+    for (const KindRow& row : finding_table()) {
+      const std::string_view own = row.code;
+      known = own.size() == code.size() &&
+              std::equal(own.begin(), own.end(), code.begin(), [](char a, char b) {
+                return a == (b >= 'a' && b <= 'z' ? static_cast<char>(b - 'a' + 'A') : b);
+              });
+      if (known) {
+        ignored[static_cast<std::size_t>(row.kind)] = true;
+        break;
+      }
+    }
+    if (!known) {
+      wrong.assign(code);
+      return false;
+    }
+    if (comma == std::string_view::npos) return true;
+    list.remove_prefix(comma + 1);
+  }
+}
+
 std::string summary(const CheckSummary& s, const Report& r, Language language) {
   const std::uint64_t errors = r.count(Severity::error);
   const std::uint64_t warnings = r.count(Severity::warning);
   const std::uint64_t notes = r.count(Severity::note);
+  const std::uint64_t ignored = r.ignored();
   const bool none = errors + warnings + notes == 0;
   if (language == Language::japanese) {
     const std::string counted = "セクション " + std::to_string(s.sections) + " 個、エントリ " +
                                 std::to_string(s.entries) + " 個。";
+    if (none && ignored > 0) {
+      return counted + "問題は見つかりませんでした（無視した指摘 " + std::to_string(ignored) +
+             " 件）。";
+    }
     if (none) return counted + "問題は見つかりませんでした。";
     return counted + "エラー " + std::to_string(errors) + " 件、警告 " + std::to_string(warnings) +
-           " 件、備考 " + std::to_string(notes) + " 件";
+           " 件、備考 " + std::to_string(notes) + " 件" +
+           (ignored > 0 ? "、無視した指摘 " + std::to_string(ignored) + " 件" : "");
   }
   const auto counted = [](std::uint64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
   };
   const std::string head =
       counted(s.sections, "section", "sections") + ", " + counted(s.entries, "entry", "entries");
-  if (none) return head + "; no problems found";
+  const std::string also = ignored > 0 ? "; " + std::to_string(ignored) + " ignored" : "";
+  if (none) return head + "; no problems found" + also;
   return head + "; " + counted(errors, "error", "errors") + ", " +
-         counted(warnings, "warning", "warnings") + ", " + counted(notes, "note", "notes");
+         counted(warnings, "warning", "warnings") + ", " + counted(notes, "note", "notes") + also;
 }
 
 }  // namespace
@@ -96,6 +139,7 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   const char* name = kInputName;
   bool list = false;
   bool all = false;
+  std::array<bool, kKindCount> ignored{};
   bool named = false;
   bool options_done = false;
   const bool ja = language == Language::japanese;
@@ -115,6 +159,16 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
       all = true;
     } else if (!options_done && (arg == "--format=gnu" || arg == "--format=msvc")) {
       form = arg == "--format=gnu" ? ReportForm::gnu : ReportForm::msvc;
+    } else if (!options_done && arg.substr(0, 9) == "--ignore=") {
+      if (std::string wrong; !parse_ignored(arg.substr(9), ignored, wrong)) {
+        host.write("story2ini-check: " +
+                   std::string(ja ? "--ignore で無視できる指摘のコードではありません: "
+                                  : "--ignore takes the codes of findings, not: ") +
+                   host.argument_text(wrong) + "\n" +
+                   (ja ? "使い方は story2ini-check --help で表示されます。\n"
+                       : "story2ini-check --help shows how to use it.\n"));
+        return kErrors;
+      }
     } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
       host.write(
           "story2ini-check: " + std::string(ja ? "不明なオプションです: " : "unknown option: ") +
@@ -133,7 +187,7 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   }
 
   const std::string shown_name = host.argument_text(name);
-  Report report(host, {language, form, list, all}, shown_name);
+  Report report(host, {language, form, list, all, ignored}, shown_name);
   const CheckSummary s = check_story(io, name, report);
   if (!s.opened) {
     host.write(finding_line(form, shown_name, 0, 0, Severity::error, kCannotOpenCode,

@@ -78,6 +78,10 @@ std::string Report::shown_story_text(std::string_view bytes) {
 
 void Report::finding(const Finding& f) {
   const KindRow& row = row_of(f.kind);
+  if (options_.ignored[static_cast<std::size_t>(f.kind)]) {
+    ++ignored_;
+    return;
+  }
   ++counts_[static_cast<int>(row.severity)];
   if (options_.list) return;
   const auto k = static_cast<int>(f.kind);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,6 +26,8 @@ struct ReportOptions {
   ReportForm form = ReportForm::gnu;
   bool list = false;  // every entry line instead of the findings
   bool all = false;   // every finding, repeats included
+  // Kinds the writer has accepted (--ignore): neither shown nor counted by severity.
+  std::array<bool, kKindCount> ignored{};
 };
 
 // The report as the walk goes: each finding (or, with --list, each entry) as a line, collected
@@ -48,6 +51,7 @@ class Report final : public Listener {
   void flush();
 
   std::uint64_t count(Severity s) const { return counts_[static_cast<int>(s)]; }
+  std::uint64_t ignored() const { return ignored_; }
 
  private:
   // A story's bytes as the report shows them.
@@ -62,6 +66,7 @@ class Report final : public Listener {
   std::uint64_t left_out_[kKindCount] = {};
   bool utf8_ = false;
   std::uint64_t counts_[3] = {};
+  std::uint64_t ignored_ = 0;
   std::string text_;
   std::string last_section_;
   std::string last_label_;
