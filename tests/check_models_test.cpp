@@ -154,6 +154,10 @@ TEST(Lookalikes, TellsHowALineDiffersFromTheMarker) {
       {"\xEF\xBB\xBF[story]", true, kByteOrderMark},
       {"[story]", false, kNoLineEnd},
       {"\x81\x40[STORY]", false, kBlankBefore | kOtherCase | kNoLineEnd},
+      {"\x81\x6D\x82\x93\x82\x94\x82\x8F\x82\x92\x82\x99\x81\x6E", true,
+       kWideBrackets | kWideLetters},
+      {"[\x82\x72tory]", true, kWideLetters | kOtherCase},
+      {"[\xEF\xBD\x93tory]", true, kWideLetters},
       {"[stories]", true, 0},
       {"", true, 0},
   };
@@ -174,11 +178,39 @@ TEST(Lookalikes, TellsWhatAnEntryLineWasMeantAs) {
       {"\xE3\x80\x80", Kind::blanks_only},
       {" [x]", Kind::blank_before_bracket},
       {"\t[", Kind::blank_before_bracket},
-      {"\x81\x40[x]", std::nullopt},
       {"text", std::nullopt},
       {"[x]", std::nullopt},
+      {"\x81\x40[x]", Kind::blank_before_bracket},  // a full-width space, as Japanese writers indent
+      {" \x81\x6Dx\x81\x6E", Kind::blank_before_bracket},
+      {"\xE3\x80\x80\xEF\xBC\xBBx", Kind::blank_before_bracket},
+      {"\x81\x79""chapter1\x81\x7A", Kind::japanese_brackets},
+      {"\x81\x6B""ch-2\x81\x6C", Kind::japanese_brackets},
+      {"\xE3\x80\x90""chapter1\xE3\x80\x91", Kind::japanese_brackets},
+      {"\x81\x79\x96\xBC\x91\x4F\x81\x7A", std::nullopt},  // a speaker's tag, shown on purpose
+      {"\x81\x79""chapter1\x81\x7Atext", std::nullopt},
+      {"\x81\x79\x81\x7A", std::nullopt},
+      {"; note", Kind::comment_line},
+      {"// note", Kind::comment_line},
+      {"\t;", Kind::comment_line},
+      {"/ x", std::nullopt},
+      {"# note", Kind::hash_line},
+      {"#\x81\x40note", Kind::hash_line},
+      {"#tag", std::nullopt},
+      {"#", std::nullopt},
   };
-  for (const auto& [line, meant] : rows) EXPECT_EQ(entry_lookalike(line), meant) << line;
+  for (const auto& [line, kind] : rows) {
+    const std::optional<Meant> meant = entry_lookalike(line);
+    EXPECT_EQ(meant ? std::optional<Kind>(meant->kind) : std::nullopt, kind) << line;
+  }
+  // What the words need besides the kind.
+  const auto wide = entry_lookalike("\x81\x40[chapter2]");
+  ASSERT_TRUE(wide.has_value());
+  EXPECT_EQ(wide->kind, Kind::blank_before_bracket);
+  EXPECT_TRUE(wide->wide_space);
+  EXPECT_FALSE(entry_lookalike(" [x]")->wide_space);
+  EXPECT_EQ(entry_lookalike("\x81\x79""ch_1-a\x81\x7A \r")->quoted, "\x81\x79""ch_1-a\x81\x7A");
+  EXPECT_EQ(entry_lookalike("  // x")->quoted, "//");
+  EXPECT_EQ(entry_lookalike(";x")->quoted, ";");
 }
 
 TEST(Columns, CountsCharactersAsEditorsDo) {

@@ -220,10 +220,12 @@ constexpr KindRow kRows[] = {
      Severity::warning,
      "W211",
      {},
-     "a blank before [ makes this line entry {entry}, not a section header, and the lines after "
-     "it stay in {section}; remove the blank for a section",
-     "[ の前に空白があるため、この行はセクション見出しではなくエントリ {entry} になり、後の行も "
-     "{section} に入ります。セクションにするなら空白を消してください。"},
+     "a {wide?full-width space|blank} before [ makes this line entry {entry}, not a section "
+     "header, and the lines after it stay in {section}; remove the {wide?full-width space|blank} "
+     "for a section",
+     "[ の前に{wide?全角の空白|空白}があるため、この行はセクション見出しではなくエントリ {entry} "
+     "になり、後の行も {section} に入ります。セクションにするなら{wide?全角の空白|空白}を消して"
+     "ください。"},
     {Kind::text_after_bracket,
      Severity::warning,
      "W212",
@@ -240,6 +242,22 @@ constexpr KindRow kRows[] = {
      "belong to the section before it; close it with ']'",
      "この行は [ で始まりますが、ゲームから見える閉じかっこ「]」がないため、後の行は前の"
      "セクションに入ります。「]」で閉じてください。"},
+    {Kind::comment_line,
+     Severity::warning,
+     "W214",
+     {},
+     "a story has no comments: this line that starts with \"{quoted}\" is entry {entry}, and the "
+     "game shows it; remove the line if it is a note to yourself",
+     "台本にはコメントがありません。「{quoted}」で始まるこの行はエントリ {entry} になり、ゲームに"
+     "表示されます。自分用のメモなら行を消してください。"},
+    {Kind::japanese_brackets,
+     Severity::warning,
+     "W215",
+     {},
+     "{quoted} makes no section header: this line is entry {entry}, and the lines after it stay "
+     "in {section}; use [ and ] for a section",
+     "{quoted} はセクション見出しになりません。この行はエントリ {entry} になり、後の行も "
+     "{section} に入ります。セクションには半角の [ と ] を使ってください。"},
     {Kind::line_999,
      Severity::note,
      "N301",
@@ -283,6 +301,14 @@ constexpr KindRow kRows[] = {
      "{read_back}, the same character in its other code",
      "バイト {code} は Shift_JIS に 2 つのコードがある文字です。ゲームには同じ文字が別の"
      "コード {read_back} で渡ります。"},
+    {Kind::hash_line,
+     Severity::note,
+     "N307",
+     {},
+     "a line that starts with '#' and a blank is entry {entry}, and the game shows it; remove "
+     "the line if it is a note to yourself",
+     "「#」と空白で始まる行はエントリ {entry} になり、ゲームに表示されます。自分用のメモなら行を"
+     "消してください。"},
 };
 
 constexpr bool rows_in_order() {
@@ -322,6 +348,7 @@ std::string differences(unsigned differs, bool ja) {
       {kWideBrackets, "full-width brackets", "かっこが全角"},
       {kByteOrderMark, "a byte-order mark before it", "前に BOM がある"},
       {kNoLineEnd, "no line break after it", "後ろに改行がない"},
+      {kWideLetters, "full-width letters", "文字が全角"},
   };
   std::string out;
   for (const Word& w : words) {
@@ -383,6 +410,8 @@ bool fact(std::string_view name, const Finding& f, const ShownTexts& t, bool ja,
     out = t.into;
   } else if (name == "after") {
     out = t.after;
+  } else if (name == "quoted") {
+    out = t.quoted;
   } else if (name == "save") {  // what to do about a file saved in another encoding
     out = ja ? "Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。"
              : "save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads";
@@ -396,6 +425,7 @@ bool fact(std::string_view name, const Finding& f, const ShownTexts& t, bool ja,
 bool holds(std::string_view name, const Finding& f) {
   if (name == "pair") return f.code > 0xFF;
   if (name == "blank_after") return f.blank_after;
+  if (name == "wide") return f.wide_space;
   return false;
 }
 

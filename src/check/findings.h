@@ -40,6 +40,8 @@ enum class Kind {
   blank_before_bracket,  // a blank before "[" makes the line an entry
   text_after_bracket,    // text after "]": the line is a section header, the text no entry
   header_unclosed,       // a header-part line starting with "[" that an INI reader does not close
+  comment_line,          // a line starting with ";" or "//" in the story: an entry, not a comment
+  japanese_brackets,     // "【name】" alone on a line, a section's name inside: an entry
   // notes
   line_999,            // a line of exactly 999 bytes: an extra blank line follows its entry
   fullwidth_bracket,   // a line starting with a full-width bracket is an entry
@@ -47,9 +49,10 @@ enum class Kind {
   blanks_in_brackets,  // blanks inside the brackets are no part of the name
   empty_section_name,  // "[]"
   second_code,         // a character code page 932 has twice: read back as its other code
+  hash_line,           // a line starting with "#" and a blank: an entry, not a note
 };
 
-inline constexpr int kKindCount = static_cast<int>(Kind::second_code) + 1;
+inline constexpr int kKindCount = static_cast<int>(Kind::hash_line) + 1;
 
 // Why an INI reader sees no closing "]" in a section header.
 enum class Unclosed {
@@ -70,6 +73,7 @@ struct StoryTexts {
   Text name;    // blanks_in_brackets: the name the reader finds
   Text into;    // unclosed_section: the section (as written) the reader puts its entries in
   Text after;   // text_after_bracket: what follows the "]"
+  Text quoted;  // japanese_brackets: the bracketed name; comment_line: what starts the comment
 };
 
 // A line of a story: of this one (`file` empty), or of another.
@@ -97,6 +101,7 @@ struct Finding {
   unsigned read_back = 0;    // second_code: the pair the reader gives back
   unsigned differs = 0;      // marker_lookalike: the MarkerDifference bits
   Unclosed unclosed = Unclosed::no_bracket;
+  bool wide_space = false;  // blank_before_bracket: a full-width space among the blanks
 };
 
 // What the checker hands on while it reads: its findings, and every entry line with its place in

@@ -15,6 +15,64 @@ constexpr std::string_view kWideOpenUtf8 = "\xEF\xBC\xBB";
 constexpr std::string_view kWideCloseUtf8 = "\xEF\xBC\xBD";
 constexpr std::string_view kWideSpaceUtf8 = "\xE3\x80\x80";
 
+// Japanese brackets that a writer may put round a section's name: 【】 and 〔〕.
+constexpr std::string_view kJapaneseBrackets[][2] = {
+    {"\x81\x79", "\x81\x7A"},
+    {"\x81\x6B", "\x81\x6C"},
+    {"\xE3\x80\x90", "\xE3\x80\x91"},
+    {"\xE3\x80\x94", "\xE3\x80\x95"},
+};
+
+// A full-width ASCII letter at the start of `s` (Shift_JIS 82 60-79 and 82 81-9A, UTF-8
+// EF BC A1-BA and EF BD 81-9A): its length, and the letter in `ascii`; else 0.
+std::size_t wide_letter_at(std::string_view s, char& ascii) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  if (s.size() >= 2 && b(0) == 0x82 && b(1) >= 0x60 && b(1) <= 0x79) {
+    ascii = static_cast<char>('A' + (b(1) - 0x60));
+    return 2;
+  }
+  if (s.size() >= 2 && b(0) == 0x82 && b(1) >= 0x81 && b(1) <= 0x9A) {
+    ascii = static_cast<char>('a' + (b(1) - 0x81));
+    return 2;
+  }
+  if (s.size() >= 3 && b(0) == 0xEF && b(1) == 0xBC && b(2) >= 0xA1 && b(2) <= 0xBA) {
+    ascii = static_cast<char>('A' + (b(2) - 0xA1));
+    return 3;
+  }
+  if (s.size() >= 3 && b(0) == 0xEF && b(1) == 0xBD && b(2) >= 0x81 && b(2) <= 0x9A) {
+    ascii = static_cast<char>('a' + (b(2) - 0x81));
+    return 3;
+  }
+  return 0;
+}
+
+// What a section's name is made of, as writers name sections.
+bool looks_like_a_name(std::string_view s) {
+  if (s.empty()) return false;
+  for (const char c : s) {
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                    c == '_' || c == '-';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// "【chapter1】" or "〔chapter1〕" alone on the line (blanks after it aside), its inside named as
+// a section would be: the line without what follows it; else empty.
+std::string_view japanese_header(std::string_view t) {
+  while (!t.empty() && (is_blank(t.back()) || t.back() == '\r')) t.remove_suffix(1);
+  for (const auto& pair : kJapaneseBrackets) {
+    const std::string_view open = pair[0];
+    const std::string_view close = pair[1];
+    if (t.size() <= open.size() + close.size() || t.substr(0, open.size()) != open ||
+        t.substr(t.size() - close.size()) != close) {
+      continue;
+    }
+    if (looks_like_a_name(t.substr(open.size(), t.size() - open.size() - close.size()))) return t;
+  }
+  return {};
+}
+
 // The length of a full-width space at the start of `s`, or 0.
 std::size_t wide_space_at(std::string_view s) {
   if (s.substr(0, 2) == kWideSpaceSjis) return 2;
@@ -80,24 +138,57 @@ unsigned marker_difference(std::string_view line, bool lf) {
       differs |= kWideBrackets;
       line.remove_prefix(3);
     } else {
-      if (c >= 'A' && c <= 'Z') differs |= kOtherCase;
-      plain += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-      line.remove_prefix(1);
+      char letter = c;
+      std::size_t size = wide_letter_at(line, letter);
+      if (size > 0) {
+        differs |= kWideLetters;
+      } else {
+        size = 1;
+      }
+      if (letter >= 'A' && letter <= 'Z') differs |= kOtherCase;
+      plain += (letter >= 'A' && letter <= 'Z') ? static_cast<char>(letter - 'A' + 'a') : letter;
+      line.remove_prefix(size);
     }
   }
   if (blank) differs |= kBlankAfter;
   return plain == kStorySection ? differs : 0;
 }
 
-std::optional<Kind> entry_lookalike(std::string_view line) {
+std::optional<Meant> entry_lookalike(std::string_view line) {
   if (line.substr(0, 2) == kWideOpenSjis || line.substr(0, 3) == kWideOpenUtf8) {
-    return fullwidth_header(line) ? Kind::fullwidth_header : Kind::fullwidth_bracket;
+    return Meant{
+        fullwidth_header(line) ? Kind::fullwidth_header : Kind::fullwidth_bracket, false, {}};
   }
-  if (blanks_only(line)) return Kind::blanks_only;
+  if (blanks_only(line)) return Meant{Kind::blanks_only, false, {}};
+  // Blanks and full-width spaces before a bracket, as Japanese writers indent.
   std::string_view rest = line;
-  while (!rest.empty() && is_blank(rest[0])) rest.remove_prefix(1);
-  if (rest.size() < line.size() && !rest.empty() && rest[0] == '[') {
-    return Kind::blank_before_bracket;
+  bool wide = false;
+  for (;;) {
+    if (!rest.empty() && is_blank(rest[0])) {
+      rest.remove_prefix(1);
+    } else if (const std::size_t w = wide_space_at(rest)) {
+      rest.remove_prefix(w);
+      wide = true;
+    } else {
+      break;
+    }
+  }
+  if (rest.size() < line.size() &&
+      (rest.substr(0, 1) == "[" || rest.substr(0, 2) == kWideOpenSjis ||
+       rest.substr(0, 3) == kWideOpenUtf8)) {
+    return Meant{Kind::blank_before_bracket, wide, {}};
+  }
+  if (const std::string_view header = japanese_header(line); !header.empty()) {
+    return Meant{Kind::japanese_brackets, false, header};
+  }
+  for (const std::string_view comment : {";", "//"}) {
+    if (rest.substr(0, comment.size()) == comment) {
+      return Meant{Kind::comment_line, false, comment};
+    }
+  }
+  // "#" and a blank: a heading or a note; "#word" is taken for a hashtag and left alone.
+  if (rest.size() > 1 && rest[0] == '#' && (is_blank(rest[1]) || wide_space_at(rest.substr(1)))) {
+    return Meant{Kind::hash_line, false, {}};
   }
   return std::nullopt;
 }

@@ -23,6 +23,7 @@ enum MarkerDifference : unsigned {
   kWideBrackets = 1u << 4,
   kByteOrderMark = 1u << 5,
   kNoLineEnd = 1u << 6,
+  kWideLetters = 1u << 7,
 };
 
 // A line (`lf`: with its line end) that a writer may have meant as the marker: the same once
@@ -34,8 +35,16 @@ unsigned marker_difference(std::string_view line, bool lf);
 // True for a line of blanks and full-width spaces only (an empty one too).
 bool blanks_only(std::string_view s);
 
-// What an entry line's look tells of what the writer meant (a section header with full-width
-// brackets or a blank before it, a blank line), or nothing. `line` has no LF.
-std::optional<Kind> entry_lookalike(std::string_view line);
+// What an entry line's look tells of what the writer meant: a section header (full-width or
+// Japanese brackets, a blank before it), a blank line, a comment.
+struct Meant {
+  Kind kind;
+  bool wide_space = false;  // blank_before_bracket: a full-width space among the blanks
+  std::string_view quoted;  // japanese_brackets: the brackets and their inside; comment_line:
+                            // what starts the comment
+};
+
+// What the writer meant by an entry line (no LF), or nothing.
+std::optional<Meant> entry_lookalike(std::string_view line);
 
 }  // namespace story2ini::check

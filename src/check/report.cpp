@@ -91,9 +91,10 @@ void Report::finding(const Finding& f) {
     return;
   }
   const StoryTexts<std::string_view>& t = f.texts;
-  const ShownTexts texts{label(t.section),         shown_story_text(t.header),
-                         shown_story_text(t.key),  shown_story_text(t.name),
-                         shown_story_text(t.into), shown_story_text(t.after)};
+  const ShownTexts texts{label(t.section),          shown_story_text(t.header),
+                         shown_story_text(t.key),   shown_story_text(t.name),
+                         shown_story_text(t.into),  shown_story_text(t.after),
+                         shown_story_text(t.quoted)};
   const bool msvc = options_.form == ReportForm::msvc;
   text_ += finding_line(options_.form, name_, f.line, msvc ? f.char_column : f.column, row.severity,
                         row.code, describe(f, texts, options_.language));

@@ -338,7 +338,12 @@ void entry_piece(CheckState& s, std::string_view t, bool first_piece, bool cut) 
   }
   s.listener.entry(s.line, current_section(s), number, spoiled_at);
   if (first_piece) {
-    if (const std::optional<Kind> meant = entry_lookalike(t)) emit(s, at_entry(s, *meant, number));
+    if (const std::optional<Meant> meant = entry_lookalike(t)) {
+      Finding f = at_entry(s, meant->kind, number);
+      f.wide_space = meant->wide_space;
+      f.texts.quoted = meant->quoted;
+      emit(s, f);
+    }
   }
   std::size_t zero = kNone;
   std::size_t cr = kNone;
