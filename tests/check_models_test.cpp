@@ -174,8 +174,11 @@ TEST(Lookalikes, TellsWhatAnEntryLineWasMeantAs) {
       {"\xEF\xBC\xBBx\xEF\xBC\xBD", Kind::fullwidth_header},
       {"\x81\x6D\x8F\xCD\x81\x6E\x82\xA0", Kind::fullwidth_bracket},
       {"\x81\x6D", Kind::fullwidth_bracket},
-      {" \x81\x40\t", Kind::blanks_only},
-      {"\xE3\x80\x80", Kind::blanks_only},
+      {" \x81\x40\t", Kind::wide_spaces_only},
+      {"\xE3\x80\x80", Kind::wide_spaces_only},
+      {" \t ", Kind::blanks_only},
+      {"\x81\x6D""chapter3]", Kind::fullwidth_header},  // mixed brackets: the same mistake
+      {"\x81\x6D\x83\x5D", Kind::fullwidth_bracket},  // its last byte no "]" of its own
       {" [x]", Kind::blank_before_bracket},
       {"\t[", Kind::blank_before_bracket},
       {"text", std::nullopt},

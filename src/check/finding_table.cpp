@@ -130,6 +130,24 @@ constexpr KindRow kRows[] = {
      "never reaches story.ini; remove the Ctrl-Z",
      "ここにある Ctrl-Z（多くのエディターでは見えません）で台本が終わり、その後の {lines}は "
      "story.ini に入りません。Ctrl-Z を取り除いてください。"},
+    {Kind::text_after_bracket,
+     Severity::error,
+     "E113",
+     {},
+     "this line is the section header {header}, and \"{after}\" after its ']' is no entry; the "
+     "entries after it count from 0 in {header}; put that text on a line of its own",
+     "この行はセクション見出し {header} になり、「{after}」はエントリになりません。以降は "
+     "{header} の 0 から数えます。その文は別の行に書いてください。"},
+    {Kind::header_unclosed,
+     Severity::error,
+     "E114",
+     {},
+     "this line starts with '[' but has no closing ']' that the game sees, so it names no "
+     "section: the lines after it go into {into?the section before it|no section at all}, where "
+     "the game does not look for them; close it with ']'",
+     "この行は [ で始まりますが、ゲームから見える閉じかっこ「]」がないため、セクションの名前に"
+     "なりません。後の行は{into?前のセクション|どのセクションでもないところ}に入り、ゲームは"
+     "そこを探しません。「]」で閉じてください。"},
     {Kind::marker_lookalike,
      Severity::warning,
      "W201",
@@ -226,22 +244,6 @@ constexpr KindRow kRows[] = {
      "[ の前に{wide?全角の空白|空白}があるため、この行はセクション見出しではなくエントリ {entry} "
      "になり、後の行も {section} に入ります。セクションにするなら{wide?全角の空白|空白}を消して"
      "ください。"},
-    {Kind::text_after_bracket,
-     Severity::warning,
-     "W212",
-     {},
-     "this line is the section header {header}, and \"{after}\" after its ']' is no entry; the "
-     "entries after it count from 0 in {header}; put that text on a line of its own",
-     "この行はセクション見出し {header} になり、「{after}」はエントリになりません。以降は "
-     "{header} の 0 から数えます。その文は別の行に書いてください。"},
-    {Kind::header_unclosed,
-     Severity::warning,
-     "W213",
-     {},
-     "this line starts with '[' but has no closing ']' that the game sees: the lines after it "
-     "belong to the section before it; close it with ']'",
-     "この行は [ で始まりますが、ゲームから見える閉じかっこ「]」がないため、後の行は前の"
-     "セクションに入ります。「]」で閉じてください。"},
     {Kind::comment_line,
      Severity::warning,
      "W214",
@@ -258,6 +260,16 @@ constexpr KindRow kRows[] = {
      "in {section}; use [ and ] for a section",
      "{quoted} はセクション見出しになりません。この行はエントリ {entry} になり、後の行も "
      "{section} に入ります。セクションには半角の [ と ] を使ってください。"},
+    {Kind::wide_spaces_only,
+     Severity::warning,
+     "W216",
+     {"lines of full-width spaces", "全角の空白だけの行"},
+     "a line of full-width spaces is entry {entry}, not a blank line: the game shows an empty "
+     "message there, and every later entry of {section} moves up by 1; empty the line if a blank "
+     "line was meant",
+     "全角の空白だけの行は空行ではなく、エントリ {entry} になります。ゲームには空のメッセージが"
+     "出て、{section} のこれより後のエントリ番号は 1 ずつずれます。空行のつもりなら全角の空白を"
+     "消してください。"},
     {Kind::line_999,
      Severity::note,
      "N301",
@@ -426,6 +438,7 @@ bool holds(std::string_view name, const Finding& f) {
   if (name == "pair") return f.code > 0xFF;
   if (name == "blank_after") return f.blank_after;
   if (name == "wide") return f.wide_space;
+  if (name == "into") return !f.texts.into.empty();
   return false;
 }
 

@@ -26,6 +26,8 @@ enum class Kind {
   bom_not_utf8,          // a UTF-8 byte-order mark on a file that is not UTF-8 throughout
   long_line_split,       // a line of 1000 bytes or more whose cuts split characters
   ctrl_z,                // a Ctrl-Z with story text after it
+  text_after_bracket,    // text after "]": the line is a section header, the text no entry
+  header_unclosed,       // a header-part line starting with "[" that an INI reader does not close
   // warnings
   marker_lookalike,      // looks like "[story]" but is not exactly it
   marker_glued,          // "[story]" as the tail of a long header line
@@ -38,14 +40,13 @@ enum class Kind {
   header_cr,             // a lone CR in a header-part line or a section header: the line is split
   fullwidth_header,      // "［name］" alone on a line: meant as a section, it is an entry
   blank_before_bracket,  // a blank before "[" makes the line an entry
-  text_after_bracket,    // text after "]": the line is a section header, the text no entry
-  header_unclosed,       // a header-part line starting with "[" that an INI reader does not close
   comment_line,          // a line starting with ";" or "//" in the story: an entry, not a comment
   japanese_brackets,     // "【name】" alone on a line, a section's name inside: an entry
+  wide_spaces_only,      // a line of blanks with a full-width space: an empty message shown
   // notes
   line_999,            // a line of exactly 999 bytes: an extra blank line follows its entry
   fullwidth_bracket,   // a line starting with a full-width bracket is an entry
-  blanks_only,         // a line of blanks only is an entry, not a blank line
+  blanks_only,         // a line of ASCII blanks only is an entry, not a blank line
   blanks_in_brackets,  // blanks inside the brackets are no part of the name
   empty_section_name,  // "[]"
   second_code,         // a character code page 932 has twice: read back as its other code

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "check/encoding.h"
+
 namespace story2ini::check {
 namespace {
 
@@ -80,9 +82,21 @@ std::size_t wide_space_at(std::string_view s) {
   return 0;
 }
 
-// "［name］" alone on the line (blanks after it aside).
+// True when `t` ends in a "]" of its own, not the second half of a two-byte character.
+bool ends_in_bracket(std::string_view t) {
+  std::size_t i = 0;
+  std::size_t last = std::string_view::npos;
+  while (i < t.size()) {
+    last = i;
+    i += is_sjis_lead(static_cast<unsigned char>(t[i])) && i + 1 < t.size() ? 2u : 1u;
+  }
+  return last == t.size() - 1 && t.back() == ']';
+}
+
+// "［name］" alone on the line (blanks after it aside), or "［name]": the same mistake.
 bool fullwidth_header(std::string_view t) {
   while (!t.empty() && (is_blank(t.back()) || t.back() == '\r')) t.remove_suffix(1);
+  if (t.size() > 3 && ends_in_bracket(t)) return true;
   if (t.substr(0, 2) == kWideOpenSjis)
     return t.size() > 2 && t.substr(t.size() - 2) == kWideCloseSjis;
   return t.size() > 3 && t.substr(0, 3) == kWideOpenUtf8 &&
@@ -159,7 +173,12 @@ std::optional<Meant> entry_lookalike(std::string_view line) {
     return Meant{
         fullwidth_header(line) ? Kind::fullwidth_header : Kind::fullwidth_bracket, false, {}};
   }
-  if (blanks_only(line)) return Meant{Kind::blanks_only, false, {}};
+  if (blanks_only(line)) {
+    // Full-width spaces are typed for a pause; ASCII blanks are more likely left over.
+    const bool wide = line.find(kWideSpaceSjis) != std::string_view::npos ||
+                      line.find(kWideSpaceUtf8) != std::string_view::npos;
+    return Meant{wide ? Kind::wide_spaces_only : Kind::blanks_only, false, {}};
+  }
   // Blanks and full-width spaces before a bracket, as Japanese writers indent.
   std::string_view rest = line;
   bool wide = false;

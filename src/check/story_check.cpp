@@ -228,7 +228,11 @@ void finish_header_line(CheckState& s) {
     unclosed = header_reader_line(s, sub) || unclosed;
   });
   if (cr_column > 0) emit(s, at_line(s, Kind::header_cr, cr_column));
-  if (unclosed && !s.ln.lookalike) emit(s, at_line(s, Kind::header_unclosed));
+  if (unclosed && !s.ln.lookalike) {
+    Finding f = at_line(s, Kind::header_unclosed);
+    f.texts.into = s.reader_label;  // the section before it, if any
+    emit(s, f);
+  }
   s.header_line.clear();
   s.finishing_header = false;
 }
