@@ -46,7 +46,7 @@ struct FindingCase {
   std::string story_txt;
   int status;
   // Every finding of the report, in its order, as its place and code: "2:5 W206" (line 2,
-  // byte 5), "3 E105" (the line as a whole), "- E101" (the file as a whole). The words of each
+  // byte 5), "3 E105" (the line as a whole), "1 E101" (the file as a whole). The words of each
   // code are held in the table of messages below.
   std::vector<std::string> findings;
 };
@@ -78,7 +78,7 @@ const std::vector<FindingCase>& finding_cases() {
        std::string("[config]\r\ntitle=x\r\n[story]\r\nHello\r\n[ch1]\r\nWorld\r\n\r\n", 51),
        0,
        {}},
-      {"no marker", std::string("[Story]\r\nText\r\n", 15), 2, {"1 W201", "- E101"}},
+      {"no marker", std::string("[Story]\r\nText\r\n", 15), 2, {"1 W201", "1 E101"}},
       {"utf16 bom",
        std::string("\xFF"
                    "\xFE"
@@ -88,7 +88,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "",
                    8),
        2,
-       {"- E102"}},
+       {"1 E102"}},
       {"utf16 no bom",
        std::string("[\x00"
                    "s\x00"
@@ -107,7 +107,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "",
                    28),
        2,
-       {"- E102"}},
+       {"1 E102"}},
       {"continuation section", story("[story]\n", 'a', 999, "[x]\n"), 2, {"2:1000 E103"}},
       {"long section header", story("[story]\n[", 't', 1000, "]\nnext\n"), 2, {"2 E104"}},
       {"unclosed", std::string("[story]\n[open\nx\n", 16), 2, {"2 E105"}},
@@ -161,7 +161,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "\n",
                    18),
        1,
-       {"- W207"}},
+       {"1 W207"}},
       {"utf8 bom",
        std::string("\xEF"
                    "\xBB"
@@ -169,7 +169,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "[story]\nx\n",
                    13),
        2,
-       {"- W208", "1 W201", "- E101"}},
+       {"1 W208", "1 W201", "1 E101"}},
       {"999", story("[story]\n", 'n', 999, "\nnext\n"), 0, {"2 N301"}},
       {"fullwidth",
        std::string("[story]\n\x81"
@@ -206,7 +206,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "\n[story]\nx\n",
                    22),
        1,
-       {"- W207", "1 W201"}},
+       {"1 W207", "1 W201"}},
       {"invalid byte in the first header line",
        std::string("ab\x80"
                    "\n[story]\nx\n",
@@ -225,7 +225,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "b\n",
                    14),
        1,
-       {"- W207", "2:4 W204"}},
+       {"1 W207", "2:4 W204"}},
       {"zero byte after a run of ASCII",
        story("[story]\n", 'a', 20, std::string("\0b\n", 3)),
        1,
@@ -250,7 +250,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "",
                    2),
        2,
-       {"- E102"}},
+       {"1 E102"}},
       {"third byte 0xBF",
        std::string("ab\xBF"
                    "\n[story]\nx\n",
@@ -273,7 +273,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "x\n[story]\nx\n",
                    23),
        1,
-       {"- W207"}},
+       {"1 W207"}},
       {"sections in a UTF-8 file",
        std::string("[story]\n[ch1]\n\xE3"
                    "\x81"
@@ -281,7 +281,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "\n",
                    18),
        1,
-       {"- W207"}},
+       {"1 W207"}},
       {"byte-order mark before a header's section",
        std::string("\xEF"
                    "\xBB"
@@ -289,7 +289,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "[a]\n[story]\n[A]\nx\n",
                    21),
        2,
-       {"- W208", "3 E106"}},
+       {"1 W208", "3 E106"}},
       {"a blank at the start of the brackets only",
        std::string("[story]\n[ a]\n", 13),
        0,
@@ -302,14 +302,14 @@ const std::vector<FindingCase>& finding_cases() {
                    "\rb\n",
                    14),
        1,
-       {"- W207", "2:4 W205"}},
+       {"1 W207", "2:4 W205"}},
       {"zeros in half the odd places and one more byte",
        std::string("a\x00"
                    "b\x00"
                    "cdefg",
                    9),
        2,
-       {"- E101"}},
+       {"1 E101"}},
       {"UTF-16 big-endian without a mark",
        std::string("\x00"
                    "[\x00"
@@ -328,7 +328,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "\n",
                    28),
        2,
-       {"- E102"}},
+       {"1 E102"}},
       {"a control byte in a section name",
        std::string("[story]\n[a\x01"
                    "]\nx\n[A\x01"
@@ -343,7 +343,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "",
                    3),
        2,
-       {"- W208", "- E101"}},
+       {"1 W208", "1 E101"}},
       {"a first byte 0xFF without FE",
        std::string("\xFF"
                    "x\n[story]\nx\n",
@@ -358,7 +358,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "",
                    8),
        2,
-       {"- E101"}},
+       {"1 E101"}},
       {"a lead byte before a blank",
        std::string("[story]\n\x81"
                    " x\n",
@@ -431,7 +431,7 @@ const std::vector<FindingCase>& finding_cases() {
       {"a byte-order mark on a Shift_JIS file",
        lit("\xEF\xBB\xBFk=v\n[story]\n\x82\xA0\n"),
        2,
-       {"- E110"}},
+       {"1 E110"}},
       {"a header of exactly 999 bytes with no closing bracket",
        story("[story]\n[", 'o', 998, "\nx\n"),
        2,
@@ -480,7 +480,7 @@ const std::vector<FindingCase>& finding_cases() {
       {"UTF-8 full-width brackets alone on a line",
        lit("[story]\n\xEF\xBC\xBB\xE7\xAB\xA0\xEF\xBC\xBD\nx\n"),
        1,
-       {"- W207", "2 W210"}},
+       {"1 W207", "2 W210"}},
       {"a header-part line without its bracket after the first",
        lit("k=v\n[config\n[story]\nx\n"),
        2,
@@ -513,7 +513,7 @@ const std::vector<FindingCase>& finding_cases() {
        {"2 W214", "3 W214", "4 N307"}},
       {"the marker typed in full width",
        lit("\x81\x6D\x82\x93\x82\x94\x82\x8F\x82\x92\x82\x99\x81\x6E\nx\n"), 2,
-       {"1 W201", "- E101"}},
+       {"1 W201", "1 E101"}},
   };
   return cases;
 }
@@ -548,11 +548,11 @@ const std::vector<MessageCase>& message_cases() {
   static const std::vector<MessageCase> cases =
       {
           {"E101", lit("[Story]\nText\n"),
-           R"(story.txt: error: no line is exactly [story], so story2ini copies the whole file as it is and the game gets no entry; put a line [story] before the story [E101])",
-           R"(story.txt: error: [story] だけの行がないため、story2ini はファイル全体をそのまま書き写し、ゲームにはエントリが 1 つも渡りません。物語の前に [story] だけの行を入れてください。 [E101])"},
+           R"(story.txt:1: error: no line is exactly [story], so story2ini copies the whole file as it is and the game gets no entry; put a line [story] before the story [E101])",
+           R"(story.txt:1: error: [story] だけの行がないため、story2ini はファイル全体をそのまま書き写し、ゲームにはエントリが 1 つも渡りません。物語の前に [story] だけの行を入れてください。 [E101])"},
           {"E102", lit("\xFF\xFE[\x00s\x00"),
-           R"(story.txt: error: the file is saved as UTF-16: story2ini copies its bytes as they are and the game cannot read them; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E102])",
-           R"(story.txt: error: ファイルが UTF-16 で保存されています。story2ini はバイトをそのまま書き写すため、ゲームは読めません。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E102])"},
+           R"(story.txt:1: error: the file is saved as UTF-16: story2ini copies its bytes as they are and the game cannot read them; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E102])",
+           R"(story.txt:1: error: ファイルが UTF-16 で保存されています。story2ini はバイトをそのまま書き写すため、ゲームは読めません。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E102])"},
           {"E103", lit("[story]\n") + std::string(999, 'a') + lit("[x]\n"),
            R"(story.txt:2:1000: error: this line is cut every 999 bytes (about 499 full-width characters), and its piece 2 starts with '[': from there it is a section header, and the entries after it count from 0 again instead of going on in [story]; split the line where you want it [E103])",
            R"(story.txt:2:1000: error: この行は 999 バイト（全角で約 499 文字）ごとに切られ、2 番目の部分が [ で始まるため、そこからはセクション見出しになります。後のエントリは [story] の続きではなく 0 から数え直されます。好きな位置で行を分けてください。 [E103])"},
@@ -579,8 +579,8 @@ const std::vector<MessageCase>& message_cases() {
           {"E109",
            lit("[story]\n[c]\nfirst\r1 = injected\nb\n"), R"(story.txt:3:6: error: a CR without a line feed (invisible in most editors) ends the line for the game, and what follows is read as entry 1: entry [c] 1 shows that text instead of its own; remove the CR [E109])", R"(story.txt:3:6: error: 改行を伴わない CR（多くのエディターでは見えません）でゲームにとっての行が終わり、続く部分がエントリ 1 として読まれます。エントリ [c] の 1 には本来の本文ではなくその文が出ます。CR を取り除いてください。 [E109])"},
           {"E110", lit("\xEF\xBB\xBFk=v\n[story]\n\x82\xA0\n"),
-           R"(story.txt: error: the file starts with a UTF-8 byte-order mark but is not UTF-8 throughout: the game reads the whole file as UTF-8 and shows '?' for every Shift_JIS character; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E110])",
-           R"(story.txt: error: ファイルは UTF-8 の BOM で始まっていますが、全体は UTF-8 ではありません。ゲームはファイル全体を UTF-8 として読むため、Shift_JIS の文字はすべて「?」になります。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E110])"},
+           R"(story.txt:1: error: the file starts with a UTF-8 byte-order mark but is not UTF-8 throughout: the game reads the whole file as UTF-8 and shows '?' for every Shift_JIS character; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E110])",
+           R"(story.txt:1: error: ファイルは UTF-8 の BOM で始まっていますが、全体は UTF-8 ではありません。ゲームはファイル全体を UTF-8 として読むため、Shift_JIS の文字はすべて「?」になります。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E110])"},
           {"E111",
            lit("[story]\n") + std::string(998, 'a') + lit("\x82\xA0") + std::string(200, 'b') +
                lit("\n"),
@@ -627,11 +627,11 @@ const std::vector<MessageCase>& message_cases() {
            R"(story.txt:2:2: warning: byte 0xFD is no Shift_JIS character: the game may show something else in its place; check that the file is saved as Shift_JIS [W206])",
            R"(story.txt:2:2: warning: バイト 0xFD は Shift_JIS の文字ではないため、ゲームでは別の文字になることがあります。ファイルが Shift_JIS で保存されているか確かめてください。 [W206])"},
           {"W207", lit("[story]\n\xE3\x81\x82\n"),
-           R"(story.txt: warning: the file is saved as UTF-8: story2ini copies its bytes as they are, and a game that reads Shift_JIS shows the text garbled; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [W207])",
-           R"(story.txt: warning: ファイルが UTF-8 で保存されています。story2ini はバイトをそのまま書き写すため、Shift_JIS を読むゲームでは文字化けします。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [W207])"},
+           R"(story.txt:1: warning: the file is saved as UTF-8: story2ini copies its bytes as they are, and a game that reads Shift_JIS shows the text garbled; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [W207])",
+           R"(story.txt:1: warning: ファイルが UTF-8 で保存されています。story2ini はバイトをそのまま書き写すため、Shift_JIS を読むゲームでは文字化けします。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [W207])"},
           {"W208", lit("\xEF\xBB\xBF[story]\n[story]\n\xE3\x81\x82\n"),
-           R"(story.txt: warning: the file starts with a UTF-8 byte-order mark: the game reads the whole file as UTF-8, and a game that reads Shift_JIS gets other bytes than were written; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [W208])",
-           R"(story.txt: warning: ファイルが UTF-8 の BOM で始まるため、ゲームはファイル全体を UTF-8 として読み、Shift_JIS を読むゲームには書いたものと違うバイトが渡ります。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [W208])"},
+           R"(story.txt:1: warning: the file starts with a UTF-8 byte-order mark: the game reads the whole file as UTF-8, and a game that reads Shift_JIS gets other bytes than were written; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [W208])",
+           R"(story.txt:1: warning: ファイルが UTF-8 の BOM で始まるため、ゲームはファイル全体を UTF-8 として読み、Shift_JIS を読むゲームには書いたものと違うバイトが渡ります。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [W208])"},
           {"W209", lit("k=v\rw\n[story]\nx\n"),
            R"(story.txt:1:4: warning: a CR without a line feed (invisible in most editors) ends this line for the game, which reads the rest as a line of its own; remove the CR [W209])",
            R"(story.txt:1:4: warning: 改行を伴わない CR（多くのエディターでは見えません）で、ゲームはこの行をそこで終え、残りを別の行として読みます。CR を取り除いてください。 [W209])"},
@@ -922,7 +922,7 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "story.txt(1): warning W201: この行は [story] "
        "と完全には一致しません（大文字が使われている）。"
        "ここからは物語が始まりません。[story] だけを書いてください。\n"
-       "story.txt: error E101: [story] だけの行がないため、story2ini はファイル全体をそのまま書き"
+       "story.txt(1): error E101: [story] だけの行がないため、story2ini はファイル全体をそのまま書き"
        "写し、ゲームにはエントリが 1 つも渡りません。物語の前に [story] "
        "だけの行を入れてください。\n"
        "story.txt: セクション 0 個、エントリ 0 個。エラー 1 件、警告 1 件、備考 0 件\n"},
@@ -1100,17 +1100,20 @@ TEST(Check, EditorsReadTheReportsPlaces) {
     EXPECT_FALSE(std::regex_match(gnu.back(), gcc));
     EXPECT_FALSE(std::regex_match(msvc.back(), ms_compile));
   }
-  // A whole-file finding names no line: $msCompile takes it for the file, and the tag jump has
-  // nowhere to go.
+  // A whole-file finding names line 1, so that it reaches the problems list and the tag jump:
+  // in both forms.
   FakeIo whole;
   whole.files["story.txt"] = "no marker\n";
   const std::string line =
       lines_of(run_check(whole, {}, check::Language::english, check::ReportForm::msvc).report)[0];
   std::smatch m;
   ASSERT_TRUE(std::regex_match(line, m, ms_compile)) << line;
-  EXPECT_FALSE(m[2].matched);
+  EXPECT_EQ(m[2], "1");
   EXPECT_EQ(m[5], "E101");
-  EXPECT_FALSE(std::regex_search(line, tag_jump));
+  EXPECT_TRUE(std::regex_search(line, tag_jump));
+  const std::string gnu_line = lines_of(run_check(whole).report)[0];
+  ASSERT_TRUE(std::regex_match(gnu_line, m, gcc)) << gnu_line;
+  EXPECT_EQ(m[2], "1");
 }
 
 // One odd byte on every line (a file in another encoding) is shown twenty times, then counted;
@@ -1270,7 +1273,7 @@ TEST(Check, SurveyReadsNoByteBeyondWhatWasRead) {
   s += "abcdefg";
   FakeIo io;
   io.files["story.txt"] = s;
-  EXPECT_EQ(run_check(io).report.rfind("story.txt: warning: the file is saved as UTF-8", 0), 0u);
+  EXPECT_EQ(run_check(io).report.rfind("story.txt:1: warning: the file is saved as UTF-8", 0), 0u);
 }
 
 // --list names every record of story.ini: its line in story.txt, its section and its number.

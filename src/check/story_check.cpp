@@ -88,10 +88,12 @@ void emit(CheckState& s, const Finding& f) {
   s.listener.finding(f);
 }
 
-// A finding about the file as a whole.
+// A finding about the file as a whole (its code says so). It names line 1 all the same: editors
+// list a finding in their problems only with a line to jump to.
 Finding whole_file(Kind kind) {
   Finding f;
   f.kind = kind;
+  f.line = 1;
   return f;
 }
 
