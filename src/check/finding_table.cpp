@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "check/lookalikes.h"
 
@@ -388,9 +389,17 @@ std::string unclosed_clause(Unclosed why, bool ja) {
 
 // A fact of the finding as the words show it; false when `name` is no fact.
 bool fact(std::string_view name, const Finding& f, const ShownTexts& t, bool ja, std::string& out) {
-  if (name == "section") {
-    out = t.section;
-  } else if (name == "entry") {  // "[chapter1] 3" in English, "[chapter1] の 3" in Japanese
+  // The story's own texts, by the names their fields have.
+  const std::pair<std::string_view, const std::string*> texts[] = {
+      {"section", &t.section}, {"header", &t.header}, {"key", &t.key},      {"name", &t.name},
+      {"into", &t.into},       {"after", &t.after},   {"quoted", &t.quoted}};
+  for (const auto& [text_name, text] : texts) {
+    if (text_name == name) {
+      out = *text;
+      return true;
+    }
+  }
+  if (name == "entry") {  // "[chapter1] 3" in English, "[chapter1] の 3" in Japanese
     out = t.section + (ja ? " の " : " ") + num(f.first);
   } else if (name == "last") {
     out = num(f.last);
@@ -412,18 +421,6 @@ bool fact(std::string_view name, const Finding& f, const ShownTexts& t, bool ja,
     out = differences(f.differs, ja);
   } else if (name == "unclosed") {
     out = unclosed_clause(f.unclosed, ja);
-  } else if (name == "header") {
-    out = t.header;
-  } else if (name == "key") {
-    out = t.key;
-  } else if (name == "name") {
-    out = t.name;
-  } else if (name == "into") {
-    out = t.into;
-  } else if (name == "after") {
-    out = t.after;
-  } else if (name == "quoted") {
-    out = t.quoted;
   } else if (name == "save") {  // what to do about a file saved in another encoding
     out = ja ? "Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。"
              : "save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads";
