@@ -603,7 +603,7 @@ const std::vector<MessageCase>& message_cases() {
        R"(story.txt:1: warning: この行は [story] と完全には一致しません（かっこが全角、文字が全角）。ここからは物語が始まりません。[story] だけを書いてください。 [W201])"},
           {"W201", lit("\xEF\xBB\xBF \x81\x6Dst ory\x81\x6E"),
            R"(story.txt:1: warning: this line is not exactly [story] (a blank before it, a blank inside it, full-width brackets, a byte-order mark before it, no line break after it), so the story does not start here; write [story] alone on the line [W201])",
-           R"(story.txt:1: warning: この行は [story] と完全には一致しません（前に空白がある、途中に空白がある、かっこが全角、前に BOM がある、後ろに改行がない）。ここからは物語が始まりません。[story] だけを書いてください。 [W201])"},
+           R"(story.txt:1: warning: この行は [story] と完全には一致しません（前に空白がある、かっこの内側に空白がある、かっこが全角、前に BOM がある、後ろに改行がない）。ここからは物語が始まりません。[story] だけを書いてください。 [W201])"},
           {"W202", std::string(999, 'a') + lit("[story]\nx\n"),
            R"(story.txt:1: warning: [story] here ends a header line of 999 bytes or more: the story starts, but in story.ini the marker is glued onto the bytes before it and the game sees no [story] section; shorten that line [W202])",
            R"(story.txt:1: warning: この [story] は 999 バイト以上あるヘッダー行の末尾にあります。物語はここから始まりますが、story.ini では前のバイトとつながり、ゲームには [story] セクションが見えません。その行を短くしてください。 [W202])"},

@@ -357,7 +357,7 @@ std::string differences(unsigned differs, bool ja) {
       {kOtherCase, "capital letters", "大文字が使われている"},
       {kBlankBefore, "a blank before it", "前に空白がある"},
       {kBlankAfter, "a blank after it", "後ろに空白がある"},
-      {kBlankInside, "a blank inside it", "途中に空白がある"},
+      {kBlankInside, "a blank inside it", "かっこの内側に空白がある"},
       {kWideBrackets, "full-width brackets", "かっこが全角"},
       {kByteOrderMark, "a byte-order mark before it", "前に BOM がある"},
       {kNoLineEnd, "no line break after it", "後ろに改行がない"},
