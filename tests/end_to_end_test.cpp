@@ -726,6 +726,19 @@ TEST(EndToEnd, CheckReportsAndWritesNothing) {
        "story.txt(2,2): error E112: a Ctrl-Z (invisible in most editors) ends the story here: the "
        "text after it (1 line) never reaches story.ini; remove the Ctrl-Z\n"
        "story.txt: 1 section, 1 entry; 1 error, 0 warnings, 0 notes\n"},
+      {"a character that Shift_JIS has twice, shown as itself",
+       "[story]\r\n\x87\x90\r\n",
+       {},
+       {},
+       0,
+       "story.txt:2:1: note: bytes 0x87 0x90 (\xE2\x89\x92) are a character that Shift_JIS has "
+       "twice: the game gets it back as 0x81 0xE0, the same character in its other code; nothing "
+       "needs doing unless the game compares the bytes [N306]\n"
+       "story.txt: 1 section, 1 entry; 0 errors, 0 warnings, 1 note\n",
+       "story.txt(2,1): info N306: bytes 0x87 0x90 (\xE2\x89\x92) are a character that Shift_JIS "
+       "has twice: the game gets it back as 0x81 0xE0, the same character in its other code; "
+       "nothing needs doing unless the game compares the bytes\n"
+       "story.txt: 1 section, 1 entry; 0 errors, 0 warnings, 1 note\n"},
       {"either form anywhere",
        "[story]\r\n[]\r\n",
        {"--format=msvc"},

@@ -310,10 +310,12 @@ constexpr KindRow kRows[] = {
      Severity::note,
      "N306",
      {},
-     "bytes {code} are a character that Shift_JIS has twice: the game gets it back as "
-     "{read_back}, the same character in its other code",
-     "バイト {code} は Shift_JIS に 2 つのコードがある文字です。ゲームには同じ文字が別の"
-     "コード {read_back} で渡ります。"},
+     "bytes {code} ({quoted}) are a character that Shift_JIS has twice: the game gets it back "
+     "as {read_back}, the same character in its other code; nothing needs doing unless the game "
+     "compares the bytes",
+     "バイト {code}（{quoted}）は Shift_JIS に 2 つのコードがある文字です。ゲームには同じ文字が"
+     "別のコード {read_back} で渡ります。ゲームがバイトを比べるのでなければ、直す必要はありま"
+     "せん。"},
     {Kind::hash_line,
      Severity::note,
      "N307",

@@ -74,7 +74,8 @@ struct StoryTexts {
   Text name;    // blanks_in_brackets: the name the reader finds
   Text into;    // unclosed_section: the section (as written) the reader puts its entries in
   Text after;   // text_after_bracket: what follows the "]"
-  Text quoted;  // japanese_brackets: the bracketed name; comment_line: what starts the comment
+  Text quoted;  // japanese_brackets: the bracketed name; comment_line: what starts the comment;
+                // second_code: the character
 };
 
 // A line of a story: of this one (`file` empty), or of another.

@@ -195,6 +195,10 @@ void report_bytes(CheckState& s, const SjisScan& scan, std::uint64_t offset) {
     Finding f = at_line(s, Kind::second_code, offset + scan.first_second + 1);
     f.code = scan.second_code;
     f.read_back = cp932_preferred(static_cast<std::uint16_t>(scan.second_code));
+    // The character itself, shown beside its bytes (the listener takes it before it goes).
+    const char pair[2] = {static_cast<char>(scan.second_code >> 8),
+                          static_cast<char>(scan.second_code & 0xFFu)};
+    f.texts.quoted = std::string_view(pair, 2);
     emit(s, f);
   }
 }
