@@ -1,6 +1,7 @@
 // Runs the built program as a user would: in a fresh folder per case, with its standard output
 // in a file, a pipe or a pseudo-terminal, and checks every byte it leaves behind.
 #include <fcntl.h>
+#include <iconv.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pty.h>
@@ -56,6 +57,15 @@ bool sanitized() {
 #endif
 #endif
   return false;
+}
+
+// Whether this system's C library converts code page 932 (an emulated system's may lack its
+// conversion modules): the checker's POSIX host then shows a story's non-ASCII bytes as \xNN.
+bool c_library_converts_cp932() {
+  iconv_t cd = iconv_open("UTF-8", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;  // NOLINT(performance-no-int-to-ptr)
+  iconv_close(cd);
+  return true;
 }
 
 // The program runs on another system through an emulator on this one (STORY2INI_FOREIGN set,
@@ -789,8 +799,13 @@ TEST(EndToEnd, CheckReportsAndWritesNothing) {
     if (row.env.empty()) run.env = {"LC_ALL=C", "LANG=C"};
     const Result r = run.run();
     EXPECT_EQ(r.status, row.status);
-    EXPECT_EQ(r.standard_output,
-              foreign() && !row.windows_report.empty() ? row.windows_report : row.report);
+    std::string expected =
+        foreign() && !row.windows_report.empty() ? row.windows_report : row.report;
+    if (const std::size_t at = expected.find("(\xE2\x89\x92)");
+        at != std::string::npos && !foreign() && !c_library_converts_cp932()) {
+      expected.replace(at, 5, "(\\x87\\x90)");
+    }
+    EXPECT_EQ(r.standard_output, expected);
     std::vector<fs::path> left;
     for (const auto& e : fs::directory_iterator(run.dir)) left.push_back(e.path().filename());
     EXPECT_EQ(left, std::vector<fs::path>{"story.txt"});
