@@ -160,8 +160,8 @@ const std::vector<FindingCase>& finding_cases() {
                    "\x86"
                    "\n",
                    18),
-       1,
-       {"1 W207"}},
+       2,
+       {"1 E115"}},
       {"utf8 bom",
        std::string("\xEF"
                    "\xBB"
@@ -169,7 +169,14 @@ const std::vector<FindingCase>& finding_cases() {
                    "[story]\nx\n",
                    13),
        2,
-       {"1 W208", "1 W201", "1 E101"}},
+       {"1 E116"}},
+      // One finding for what the mark does, whatever the bytes behind it.
+      {"[story] behind the mark, Shift_JIS after it", lit("\xEF\xBB\xBF[story]\n\x82\xA0\n"), 2,
+       {"1 E116"}},
+      {"a UTF-8 story with its mark", lit("\xEF\xBB\xBFk=v\n[story]\n\xE3\x81\x82\n"), 1,
+       {"1 W208"}},
+      {"[story] behind the mark and again later", lit("\xEF\xBB\xBF[story]\n[story]\nx\n"), 2,
+       {"2 E106", "1 W208", "1 W201"}},
       {"999", story("[story]\n", 'n', 999, "\nnext\n"), 0, {"2 N301"}},
       {"fullwidth",
        std::string("[story]\n\x81"
@@ -205,8 +212,8 @@ const std::vector<FindingCase>& finding_cases() {
                    "\xBD"
                    "\n[story]\nx\n",
                    22),
-       1,
-       {"1 W207", "1 W201"}},
+       2,
+       {"1 E115", "1 W201"}},
       {"invalid byte in the first header line",
        std::string("ab\x80"
                    "\n[story]\nx\n",
@@ -224,8 +231,8 @@ const std::vector<FindingCase>& finding_cases() {
                    "\x00"
                    "b\n",
                    14),
-       1,
-       {"1 W207", "2:4 W204"}},
+       2,
+       {"1 E115", "2:4 W204"}},
       {"zero byte after a run of ASCII",
        story("[story]\n", 'a', 20, std::string("\0b\n", 3)),
        1,
@@ -272,16 +279,16 @@ const std::vector<FindingCase>& finding_cases() {
                    "\xBD"
                    "x\n[story]\nx\n",
                    23),
-       1,
-       {"1 W207"}},
+       2,
+       {"1 E115"}},
       {"sections in a UTF-8 file",
        std::string("[story]\n[ch1]\n\xE3"
                    "\x81"
                    "\x82"
                    "\n",
                    18),
-       1,
-       {"1 W207"}},
+       2,
+       {"1 E115"}},
       {"byte-order mark before a header's section",
        std::string("\xEF"
                    "\xBB"
@@ -301,8 +308,8 @@ const std::vector<FindingCase>& finding_cases() {
                    "\x82"
                    "\rb\n",
                    14),
-       1,
-       {"1 W207", "2:4 W205"}},
+       2,
+       {"1 E115", "2:4 W205"}},
       {"zeros in half the odd places and one more byte",
        std::string("a\x00"
                    "b\x00"
@@ -479,8 +486,8 @@ const std::vector<FindingCase>& finding_cases() {
       {"a CR in a section header before text", lit("[story]\n[c]\rnote\nx\n"), 1, {"2:4 W209"}},
       {"UTF-8 full-width brackets alone on a line",
        lit("[story]\n\xEF\xBC\xBB\xE7\xAB\xA0\xEF\xBC\xBD\nx\n"),
-       1,
-       {"1 W207", "2 W210"}},
+       2,
+       {"1 E115", "2 W210"}},
       {"a header-part line without its bracket after the first",
        lit("k=v\n[config\n[story]\nx\n"),
        2,
@@ -581,6 +588,12 @@ const std::vector<MessageCase>& message_cases() {
           {"E110", lit("\xEF\xBB\xBFk=v\n[story]\n\x82\xA0\n"),
            R"(story.txt:1: error: the file starts with a UTF-8 byte-order mark but is not UTF-8 throughout: the game reads the whole file as UTF-8 and shows '?' for every Shift_JIS character; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E110])",
            R"(story.txt:1: error: ファイルは UTF-8 の BOM で始まっていますが、全体は UTF-8 ではありません。ゲームはファイル全体を UTF-8 として読むため、Shift_JIS の文字はすべて「?」になります。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E110])"},
+          {"E115", lit("[story]\n\xE3\x81\x82\n"),
+           R"(story.txt:1: error: the file is saved as UTF-8 without a byte-order mark: story2ini copies its bytes as they are, and the game reads them as Shift_JIS, so every line with Japanese text comes out garbled; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E115])",
+           R"(story.txt:1: error: ファイルが BOM なしの UTF-8 で保存されています。story2ini はバイトをそのまま書き写し、ゲームはそれを Shift_JIS として読むため、日本語を含む行はすべて文字化けします。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E115])"},
+          {"E116", lit("\xEF\xBB\xBF[story]\n\x82\xA0\n"),
+           R"(story.txt:1: error: the file starts with a UTF-8 byte-order mark, which story2ini reads as part of line 1: the [story] there starts no story, so story2ini copies the whole file as it is and the game gets no entry; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E116])",
+           R"(story.txt:1: error: ファイルが UTF-8 の BOM で始まり、story2ini はそれを 1 行目の一部として読むため、そこにある [story] から物語が始まりません。story2ini はファイル全体をそのまま書き写し、ゲームにはエントリが 1 つも渡りません。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E116])"},
           {"E111",
            lit("[story]\n") + std::string(998, 'a') + lit("\x82\xA0") + std::string(200, 'b') +
                lit("\n"),
@@ -626,12 +639,9 @@ const std::vector<MessageCase>& message_cases() {
           {"W206", lit("[story]\nx\xFDy\n"),
            R"(story.txt:2:2: warning: byte 0xFD is no Shift_JIS character: the game may show something else in its place; check that the file is saved as Shift_JIS [W206])",
            R"(story.txt:2:2: warning: バイト 0xFD は Shift_JIS の文字ではないため、ゲームでは別の文字になることがあります。ファイルが Shift_JIS で保存されているか確かめてください。 [W206])"},
-          {"W207", lit("[story]\n\xE3\x81\x82\n"),
-           R"(story.txt:1: warning: the file is saved as UTF-8: story2ini copies its bytes as they are, and a game that reads Shift_JIS shows the text garbled; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [W207])",
-           R"(story.txt:1: warning: ファイルが UTF-8 で保存されています。story2ini はバイトをそのまま書き写すため、Shift_JIS を読むゲームでは文字化けします。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [W207])"},
           {"W208", lit("\xEF\xBB\xBF[story]\n[story]\n\xE3\x81\x82\n"),
-           R"(story.txt:1: warning: the file starts with a UTF-8 byte-order mark: the game reads the whole file as UTF-8, and a game that reads Shift_JIS gets other bytes than were written; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [W208])",
-           R"(story.txt:1: warning: ファイルが UTF-8 の BOM で始まるため、ゲームはファイル全体を UTF-8 として読み、Shift_JIS を読むゲームには書いたものと違うバイトが渡ります。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [W208])"},
+           R"(story.txt:1: warning: the file is saved as UTF-8 with a byte-order mark: the INI reader may hand the game its text as Shift_JIS, but not every version of Windows does, and then the text comes out garbled; to be sure, save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [W208])",
+           R"(story.txt:1: warning: ファイルが BOM 付きの UTF-8 で保存されています。INI の読み込みが Shift_JIS に直してゲームに渡すこともありますが、Windows の版によっては直さず、文字化けします。確実にするため、Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [W208])"},
           {"W209", lit("k=v\rw\n[story]\nx\n"),
            R"(story.txt:1:4: warning: a CR without a line feed (invisible in most editors) ends this line for the game, which reads the rest as a line of its own; remove the CR [W209])",
            R"(story.txt:1:4: warning: 改行を伴わない CR（多くのエディターでは見えません）で、ゲームはこの行をそこで終え、残りを別の行として読みます。CR を取り除いてください。 [W209])"},
@@ -1273,7 +1283,7 @@ TEST(Check, SurveyReadsNoByteBeyondWhatWasRead) {
   s += "abcdefg";
   FakeIo io;
   io.files["story.txt"] = s;
-  EXPECT_EQ(run_check(io).report.rfind("story.txt:1: warning: the file is saved as UTF-8", 0), 0u);
+  EXPECT_EQ(run_check(io).report.rfind("story.txt:1: error: the file is saved as UTF-8", 0), 0u);
 }
 
 // --list names every record of story.ini: its line in story.txt, its section and its number.

@@ -149,6 +149,25 @@ constexpr KindRow kRows[] = {
      "この行は [ で始まりますが、ゲームから見える閉じかっこ「]」がないため、セクションの名前に"
      "なりません。後の行は{into?前のセクション|どのセクションでもないところ}に入り、ゲームは"
      "そこを探しません。「]」で閉じてください。"},
+    {Kind::utf8_no_mark,
+     Severity::error,
+     "E115",
+     {},
+     "the file is saved as UTF-8 without a byte-order mark: story2ini copies its bytes as they "
+     "are, and the game reads them as Shift_JIS, so every line with Japanese text comes out "
+     "garbled; {save}",
+     "ファイルが BOM なしの UTF-8 で保存されています。story2ini はバイトをそのまま書き写し、"
+     "ゲームはそれを Shift_JIS として読むため、日本語を含む行はすべて文字化けします。{save}"},
+    {Kind::bom_hides_marker,
+     Severity::error,
+     "E116",
+     {},
+     "the file starts with a UTF-8 byte-order mark, which story2ini reads as part of line 1: "
+     "the [story] there starts no story, so story2ini copies the whole file as it is and the "
+     "game gets no entry; {save}",
+     "ファイルが UTF-8 の BOM で始まり、story2ini はそれを 1 行目の一部として読むため、そこに"
+     "ある [story] から物語が始まりません。story2ini はファイル全体をそのまま書き写し、ゲームに"
+     "はエントリが 1 つも渡りません。{save}"},
     {Kind::marker_lookalike,
      Severity::warning,
      "W201",
@@ -203,22 +222,16 @@ constexpr KindRow kRows[] = {
      "バイト {code} は Shift_JIS の文字ではないため、ゲームでは"
      "{pair?「・」になります|別の文字になることがあります}。ファイルが Shift_JIS で保存されて"
      "いるか確かめてください。"},
-    {Kind::utf8_file,
-     Severity::warning,
-     "W207",
-     {},
-     "the file is saved as UTF-8: story2ini copies its bytes as they are, and a game that reads "
-     "Shift_JIS shows the text garbled; {save}",
-     "ファイルが UTF-8 で保存されています。story2ini はバイトをそのまま書き写すため、Shift_JIS "
-     "を読むゲームでは文字化けします。{save}"},
     {Kind::utf8_bom,
      Severity::warning,
      "W208",
      {},
-     "the file starts with a UTF-8 byte-order mark: the game reads the whole file as UTF-8, and "
-     "a game that reads Shift_JIS gets other bytes than were written; {save}",
-     "ファイルが UTF-8 の BOM で始まるため、ゲームはファイル全体を UTF-8 として読み、Shift_JIS "
-     "を読むゲームには書いたものと違うバイトが渡ります。{save}"},
+     "the file is saved as UTF-8 with a byte-order mark: the INI reader may hand the game its "
+     "text as Shift_JIS, but not every version of Windows does, and then the text comes out "
+     "garbled; to be sure, {save}",
+     "ファイルが BOM 付きの UTF-8 で保存されています。INI の読み込みが Shift_JIS に直して"
+     "ゲームに渡すこともありますが、Windows の版によっては直さず、文字化けします。確実にする"
+     "ため、{save}"},
     {Kind::header_cr,
      Severity::warning,
      "W209",

@@ -28,6 +28,8 @@ enum class Kind {
   ctrl_z,                // a Ctrl-Z with story text after it
   text_after_bracket,    // text after "]": the line is a section header, the text no entry
   header_unclosed,       // a header-part line starting with "[" that an INI reader does not close
+  utf8_no_mark,          // the whole file is UTF-8 without a byte-order mark: read as Shift_JIS
+  bom_hides_marker,      // "[story]" on line 1 behind a byte-order mark: no story at all
   // warnings
   marker_lookalike,      // looks like "[story]" but is not exactly it
   marker_glued,          // "[story]" as the tail of a long header line
@@ -35,7 +37,6 @@ enum class Kind {
   zero_byte,             // a zero byte in an entry
   lone_cr,               // a CR in an entry
   invalid_sjis,          // a byte or pair that is no character of code page 932
-  utf8_file,             // the whole file is UTF-8
   utf8_bom,              // the file starts with a UTF-8 byte-order mark
   header_cr,             // a lone CR in a header-part line or a section header: the line is split
   fullwidth_header,      // "［name］" alone on a line: meant as a section, it is an entry

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -52,6 +53,12 @@ struct CheckState {
   EncodingSurvey survey;
   bool quiet = false;  // a UTF-16 file: every other finding would be noise
   bool sjis = true;    // the file is read as Shift_JIS unless it is UTF-8 as a whole
+  // The byte-order mark's finding waits for line 1: behind the mark, a line 1 that is [story]
+  // makes one error of the mark, the look-alike and the missing marker, once the end shows that
+  // no later line starts the story.
+  std::optional<Finding> mark;
+  std::optional<Finding> mark_lookalike;
+  bool marker_behind_mark = false;
   NumberingCursor cursor;
 
   std::uint64_t line = 1;
@@ -253,6 +260,13 @@ void header_piece(CheckState& s, const PieceView& piece, bool continuation) {
   const bool lf = piece.lf;
   // The byte-order mark has a finding of its own, about the whole file.
   const std::size_t bom = s.line == 1 && !continuation && text.substr(0, 3) == kUtf8Bom ? 3 : 0;
+  if (s.line == 1 && !continuation) {
+    s.marker_behind_mark = bom > 0 && is_story_marker(text.data() + bom, text.size() - bom, lf);
+    if (s.mark && !s.marker_behind_mark) {
+      emit(s, *s.mark);
+      s.mark.reset();
+    }
+  }
   check_bytes(s, text.substr(bom), s.ln.header_sjis, s.ln.length + bom);
   if (s.cursor.header_piece(piece.text, piece.text_size, lf)) {
     s.summary.marker = true;
@@ -278,7 +292,11 @@ void header_piece(CheckState& s, const PieceView& piece, bool continuation) {
   if (differs != 0) {
     Finding f = at_line(s, Kind::marker_lookalike);
     f.differs = differs;
-    emit(s, f);
+    if (s.marker_behind_mark && s.line == 1) {
+      s.mark_lookalike = f;
+    } else {
+      emit(s, f);
+    }
     s.ln.lookalike = true;
   }
 }
@@ -502,13 +520,12 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener) {
     emit(s, whole_file(Kind::utf16));
     s.quiet = true;
   }
-  if (s.survey.utf8) {
-    s.sjis = false;
-    emit(s, whole_file(Kind::utf8_file));
-  }
-  // The mark makes an INI reader decode the whole file as UTF-8.
+  if (s.survey.utf8) s.sjis = false;
+  // Without the mark an INI reader takes the bytes for Shift_JIS; with it, it decodes the whole
+  // file as UTF-8.
+  if (s.survey.utf8 && !s.survey.utf8_bom) emit(s, whole_file(Kind::utf8_no_mark));
   if (s.survey.utf8_bom)
-    emit(s, whole_file(s.survey.utf8_valid ? Kind::utf8_bom : Kind::bom_not_utf8));
+    s.mark = whole_file(s.survey.utf8_valid ? Kind::utf8_bom : Kind::bom_not_utf8);
 
   char buf[kBufSize] = "";
   bool lf = true;
@@ -559,6 +576,12 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener) {
     emit(s, f);
   }
   close_input(in);
+  if (!s.summary.marker && !s.summary.read_failed && s.marker_behind_mark) {
+    emit(s, whole_file(Kind::bom_hides_marker));
+    return s.summary;
+  }
+  if (s.mark) emit(s, *s.mark);
+  if (s.mark_lookalike) emit(s, *s.mark_lookalike);
   if (!s.summary.marker && !s.summary.read_failed) emit(s, whole_file(Kind::no_marker));
   return s.summary;
 }

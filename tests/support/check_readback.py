@@ -270,7 +270,7 @@ def main():
                                             report, re.M)}
         lines |= {int(m) for m in re.findall(r"^story\.txt:(\d+):", report, re.M)}
         # Findings about the whole file name line 1 (for the editors); their codes tell them.
-        whole_file = re.search(r"^story\.txt:1: (error|warning|note): .*\[(E101|E102|E110|W207|W208)\]$",
+        whole_file = re.search(r"^story\.txt:1: (error|warning|note): .*\[(E101|E102|E110|E115|E116|W208)\]$",
                                report, re.M) is not None
         for n, (line, header, section_line, number, text) in enumerate(entries):
             answer = answers[at]
