@@ -561,8 +561,13 @@ const std::vector<MessageCase>& message_cases() {
            R"(story.txt:1: error: the file is saved as UTF-16: story2ini copies its bytes as they are and the game cannot read them; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E102])",
            R"(story.txt:1: error: ファイルが UTF-16 で保存されています。story2ini はバイトをそのまま書き写すため、ゲームは読めません。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E102])"},
           {"E103", lit("[story]\n") + std::string(999, 'a') + lit("[x]\n"),
-           R"(story.txt:2:1000: error: this line is cut every 999 bytes (about 499 full-width characters), and its piece 2 starts with '[': from there it is a section header, and the entries after it count from 0 again instead of going on in [story]; split the line where you want it [E103])",
-           R"(story.txt:2:1000: error: この行は 999 バイト（全角で約 499 文字）ごとに切られ、2 番目の部分が [ で始まるため、そこからはセクション見出しになります。後のエントリは [story] の続きではなく 0 から数え直されます。好きな位置で行を分けてください。 [E103])"},
+           R"(story.txt:2:1000: error: this line is cut every 999 bytes (about 499 full-width characters), and its piece 2 starts with '[': from there it is the section header [x], and the entries after it count from 0 in it instead of going on in [story]; split the line where you want it [E103])",
+           R"(story.txt:2:1000: error: この行は 999 バイト（全角で約 499 文字）ごとに切られ、2 番目の部分が [ で始まるため、そこからはセクション見出し [x] になります。後のエントリは [story] の続きではなく、そのセクションの 0 から数えられます。好きな位置で行を分けてください。 [E103])"},
+          // The piece has no "]": the reader keeps its entries in the section before. The "[" is
+          // the second half of a character the cut split: the column is that character's.
+          {"E103", lit("[story]\n") + std::string(998, 'a') + lit("\x81[\x83\x8B\n"),
+           R"(story.txt:2:999: error: this line is cut every 999 bytes (about 499 full-width characters), and its piece 2 starts with '[': story2ini starts a section there and numbers the entries after it from 0 again, but the game sees no ']' and keeps them in [story], where the entries with the same numbers come first and win; split the line where you want it [E103])",
+           R"(story.txt:2:999: error: この行は 999 バイト（全角で約 499 文字）ごとに切られ、2 番目の部分が [ で始まるため、story2ini はそこからセクションを始め、後のエントリを 0 から数え直します。しかしゲームには「]」が見えないため、それらは [story] に入り、そこにある同じ番号のエントリが優先されます。好きな位置で行を分けてください。 [E103])"},
           {"E104", lit("[story]\n[") + std::string(1000, 't') + lit("]\nnext\n"),
            R"(story.txt:2: error: section header [ttttttttttttttttttttttttttttttttttttttt… is 1000 bytes or longer: story2ini writes its first 999 bytes without a line break, the next line is glued onto it, and the game finds neither the section nor that line; shorten it [E104])",
            R"(story.txt:2: error: セクション見出し [ttttttttttttttttttttttttttttttttttttttt… が 1000 バイト以上あるため、story2ini は先頭の 999 バイトを改行なしで書き、次の行がつながります。ゲームにはこのセクションもその行も見えません。見出しを短くしてください。 [E104])"},
@@ -726,6 +731,49 @@ TEST(Check, SaysEachFindingInWordsInBothLanguages) {
   EXPECT_EQ(codes.size(), static_cast<std::size_t>(check::kKindCount));
 }
 
+// A story that is not there: what to do next depends on whether a file was named, and on
+// whether the system lets a story be dropped onto the program.
+TEST(Check, SaysWhatToDoWhenTheStoryIsNotThere) {
+  struct Row {
+    bool named;
+    bool drop;
+    check::Language language;
+    const char* expected;
+  };
+  const auto en = check::Language::english;
+  const auto ja = check::Language::japanese;
+  const Row rows[] = {
+      {true, false, en,
+       "missing.txt: error: cannot open it: no such file; check the name and the folder [E001]\n"},
+      {true, false, ja,
+       "missing.txt: error: 開けません（ファイルがありません）。名前とフォルダーを確かめて"
+       "ください。 [E001]\n"},
+      {true, true, en,
+       "missing.txt: error: cannot open it: no such file; check the name and the folder [E001]\n"},
+      {false, true, en,
+       "story.txt: error: cannot open it: no such file in the current folder; run story2ini-check "
+       "in the story's folder, give the story's path, or drop the story onto story2ini-check "
+       "[E001]\n"},
+      {false, true, ja,
+       "story.txt: error: 開けません（カレントフォルダーにありません）。台本のあるフォルダーで実行"
+       "するか、台本のパスを指定するか、台本を story2ini-check にドラッグ＆ドロップしてください。 "
+       "[E001]\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.expected);
+    FakeIo io;
+    std::string program = "story2ini-check";
+    std::string file = "missing.txt";
+    char* argv[] = {program.data(), row.named ? file.data() : nullptr, nullptr};
+    testing::FakeCheckHost host;
+    host.drop = row.drop;
+    const int status = check::check_main(row.named ? 2 : 1, argv, io, host, row.language,
+                                         check::ReportForm::gnu);
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(host.report, row.expected);
+  }
+}
+
 // Every other line the checker writes, in both languages, whole: the summary, the line for a
 // story it cannot open or read, the command line's complaints, --list and its marks, and the
 // Windows compilers' form.
@@ -797,28 +845,30 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        {},
        missing,
        2,
-       "story.txt: error: cannot open it: no such file [E001]\n"},
+       "story.txt: error: cannot open it: no such file in the current folder; run story2ini-check in "
+       "the story's folder or give the story's path [E001]\n"},
       {"missing",
        ja,
        {},
        {},
        missing,
        2,
-       "story.txt: error: 開けません（ファイルがありません） [E001]\n"},
+       "story.txt: error: 開けません（カレントフォルダーにありません）。台本のあるフォルダーで実行"
+       "するか、台本のパスを指定してください。 [E001]\n"},
       {"a folder",
        en,
        {},
        {},
        check::OpenProblem::directory,
        2,
-       "story.txt: error: cannot open it: it is a folder [E001]\n"},
+       "story.txt: error: cannot open it: it is a folder; give the story's file [E001]\n"},
       {"a folder",
        ja,
        {},
        {},
        check::OpenProblem::directory,
        2,
-       "story.txt: error: 開けません（フォルダーです） [E001]\n"},
+       "story.txt: error: 開けません（フォルダーです）。台本のファイルを指定してください。 [E001]\n"},
       {"not allowed",
        en,
        {},
@@ -945,6 +995,17 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "story.txt(2,2): warning W204: entry [story] 0 holds a zero byte (invisible in most "
        "editors): the game's text ends there; remove it\n"
        "story.txt: 1 section, 1 entry; 0 errors, 1 warning, 0 notes\n"},
+      {"Windows form, a section piece behind a split character",
+       en,
+       {"--format=msvc"},
+       "[story]\n" + std::string(996, 'a') + "\x82\xA0\x81[x]\n",
+       missing,
+       2,
+       "story.txt(2,998): error E103: this line is cut every 999 bytes (about 499 full-width "
+       "characters), and its piece 2 starts with '[': from there it is the section header [x], and "
+       "the entries after it count from 0 in it instead of going on in [story]; split the line "
+       "where you want it\n"
+       "story.txt: 2 sections, 1 entry; 1 error, 0 warnings, 0 notes\n"},
       {"Windows form, a note",
        en,
        {"--format=msvc"},
@@ -960,7 +1021,8 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        {},
        missing,
        2,
-       "story.txt: error E001: 開けません（ファイルがありません）\n"},
+       "story.txt: error E001: 開けません（カレントフォルダーにありません）。台本のあるフォルダーで"
+       "実行するか、台本のパスを指定してください。\n"},
       {"ignored findings", en, {"--ignore=n303,E106"}, counted, missing, 0,
        "story.txt: 4 sections, 4 entries; no problems found; 2 ignored\n"},
       {"ignored findings", ja, {"--ignore=n303,E106"}, counted, missing, 0,
@@ -1208,8 +1270,9 @@ TEST(Check, CommandLine) {
       {{"--version"}, 0, "story2ini-check "},
       {{"-x"}, 2, "story2ini-check: unknown option: -x\n"},
       {{"a.txt", "b.txt"}, 2, "story2ini-check: give one file at most.\n"},
-      {{"missing.txt"}, 2, "missing.txt: error: cannot open it: no such file [E001]\n"},
-      {{}, 2, "story.txt: error: cannot open it: no such file [E001]\n"},
+      {{"missing.txt"}, 2, "missing.txt: error: cannot open it: no such file; check the name and the folder [E001]\n"},
+      {{}, 2, "story.txt: error: cannot open it: no such file in the current folder; run story2ini-check in "
+       "the story's folder or give the story's path [E001]\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.args.empty() ? "(none)" : row.args[0]);

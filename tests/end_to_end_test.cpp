@@ -780,8 +780,8 @@ TEST(EndToEnd, CheckReportsAndWritesNothing) {
        {"nothing.txt"},
        {},
        2,
-       "nothing.txt: error: cannot open it: no such file [E001]\n",
-       "nothing.txt: error E001: cannot open it: no such file\n"},
+       "nothing.txt: error: cannot open it: no such file; check the name and the folder [E001]\n",
+       "nothing.txt: error E001: cannot open it: no such file; check the name and the folder\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);

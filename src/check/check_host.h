@@ -28,6 +28,9 @@ class CheckHost {
   // A file name from the command line as UTF-8.
   virtual std::string argument_text(std::string_view bytes) = 0;
   virtual OpenProblem why_not_opened(const char* name) = 0;
+  // Whether a story can be dropped onto the program's icon to be checked (what to advise when
+  // story.txt is not in the current folder).
+  virtual bool takes_dropped_files() const { return false; }
 };
 
 }  // namespace story2ini::check

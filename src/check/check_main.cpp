@@ -60,13 +60,32 @@ std::string_view help(Language language) {
          "be read\n";
 }
 
-std::string cannot_open(OpenProblem problem, Language language) {
+// Why the story cannot be opened, and what to do next. `named`: a file was named on the command
+// line (else story.txt in the current folder was looked for); `drop`: the system lets a story be
+// dropped onto the program.
+std::string cannot_open(OpenProblem problem, Language language, bool named, bool drop) {
   const bool ja = language == Language::japanese;
   switch (problem) {
     case OpenProblem::missing:
-      return ja ? "開けません（ファイルがありません）" : "cannot open it: no such file";
+      if (named) {
+        return ja ? "開けません（ファイルがありません）。名前とフォルダーを確かめてください。"
+                  : "cannot open it: no such file; check the name and the folder";
+      }
+      if (drop) {
+        return ja ? "開けません（カレントフォルダーにありません）。台本のあるフォルダーで実行する"
+                    "か、台本のパスを指定するか、台本を story2ini-check にドラッグ＆ドロップして"
+                    "ください。"
+                  : "cannot open it: no such file in the current folder; run story2ini-check in "
+                    "the story's folder, give the story's path, or drop the story onto "
+                    "story2ini-check";
+      }
+      return ja ? "開けません（カレントフォルダーにありません）。台本のあるフォルダーで実行するか、"
+                  "台本のパスを指定してください。"
+                : "cannot open it: no such file in the current folder; run story2ini-check in the "
+                  "story's folder or give the story's path";
     case OpenProblem::directory:
-      return ja ? "開けません（フォルダーです）" : "cannot open it: it is a folder";
+      return ja ? "開けません（フォルダーです）。台本のファイルを指定してください。"
+                : "cannot open it: it is a folder; give the story's file";
     case OpenProblem::denied:
       return ja ? "開けません（読む権限がありません）" : "cannot open it: not allowed to read it";
     case OpenProblem::other:
@@ -191,7 +210,8 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   const CheckSummary s = check_story(io, name, report);
   if (!s.opened) {
     host.write(finding_line(form, shown_name, 0, 0, Severity::error, kCannotOpenCode,
-                            cannot_open(host.why_not_opened(name), language)));
+                            cannot_open(host.why_not_opened(name), language, named,
+                                        host.takes_dropped_files())));
     return kErrors;
   }
   if (s.read_failed) {

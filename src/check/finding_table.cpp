@@ -40,11 +40,17 @@ constexpr KindRow kRows[] = {
      "E103",
      {},
      "this line is cut every 999 bytes (about 499 full-width characters), and its piece "
-     "{pieces} starts with '[': from there it is a section header, and the entries after it "
-     "count from 0 again instead of going on in {section}; split the line where you want it",
+     "{pieces} starts with '[': {header?from there it is the section header {header}, and the "
+     "entries after it count from 0 in it instead of going on in {section}|story2ini starts a "
+     "section there and numbers the entries after it from 0 again, but the game sees no ']' and "
+     "keeps them in {section}, where the entries with the same numbers come first and win}; "
+     "split the line where you want it",
      "この行は 999 バイト（全角で約 499 文字）ごとに切られ、{pieces} 番目の部分が [ で始まる"
-     "ため、そこからはセクション見出しになります。後のエントリは {section} の続きではなく 0 から"
-     "数え直されます。好きな位置で行を分けてください。"},
+     "ため、{header?そこからはセクション見出し {header} になります。後のエントリは {section} の"
+     "続きではなく、そのセクションの 0 から数えられます。|story2ini はそこからセクションを始め、"
+     "後のエントリを 0 から数え直します。しかしゲームには「]」が見えないため、それらは "
+     "{section} に入り、そこにある同じ番号のエントリが優先されます。}好きな位置で行を分けて"
+     "ください。"},
     {Kind::long_section_header,
      Severity::error,
      "E104",
@@ -446,30 +452,55 @@ bool fact(std::string_view name, const Finding& f, const ShownTexts& t, bool ja,
 }
 
 // A fact that holds or not, for {name?yes|no}.
-bool holds(std::string_view name, const Finding& f) {
+bool holds(std::string_view name, const Finding& f, const ShownTexts& t) {
   if (name == "pair") return f.code > 0xFF;
   if (name == "blank_after") return f.blank_after;
   if (name == "wide") return f.wide_space;
   if (name == "into") return !f.texts.into.empty();
+  if (name == "header") return !t.header.empty();
   return false;
 }
 
-// The words of a template with the finding's facts filled in. A name that is no fact stays as
-// it is written, braces and all, where a test sees it.
+// Where the brace that closes the one at `open` is, braces inside it counted; npos if none.
+std::size_t closing_brace(std::string_view words, std::size_t open) {
+  int depth = 0;
+  for (std::size_t i = open; i < words.size(); ++i) {
+    if (words[i] == '{') ++depth;
+    if (words[i] == '}' && --depth == 0) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The first '|' of `choices` that is not inside braces.
+std::size_t choice_bar(std::string_view choices) {
+  int depth = 0;
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    if (choices[i] == '{') ++depth;
+    if (choices[i] == '}') --depth;
+    if (choices[i] == '|' && depth == 0) return i;
+  }
+  return std::string_view::npos;
+}
+
+// The words of a template with the finding's facts filled in; a text chosen by {name?yes|no}
+// may hold facts of its own. A name that is no fact stays as it is written, braces and all,
+// where a test sees it.
 std::string fill_in(std::string_view words, const Finding& f, const ShownTexts& t, bool ja) {
   std::string out;
   while (!words.empty()) {
     const std::size_t open = words.find('{');
-    const std::size_t close = words.find('}', open);
-    if (open == std::string_view::npos || close == std::string_view::npos) break;
+    const std::size_t close = open == std::string_view::npos ? open : closing_brace(words, open);
+    if (close == std::string_view::npos) break;
     out += words.substr(0, open);
     const std::string_view name = words.substr(open + 1, close - open - 1);
     const std::size_t ask = name.find('?');
     std::string value;
     if (ask != std::string_view::npos) {
       const std::string_view choices = name.substr(ask + 1);
-      const std::size_t bar = choices.find('|');
-      out += holds(name.substr(0, ask), f) ? choices.substr(0, bar) : choices.substr(bar + 1);
+      const std::size_t bar = choice_bar(choices);
+      const std::string_view chosen =
+          holds(name.substr(0, ask), f, t) ? choices.substr(0, bar) : choices.substr(bar + 1);
+      out += fill_in(chosen, f, t, ja);
     } else if (fact(name, f, t, ja, value)) {
       out += value;
     } else {

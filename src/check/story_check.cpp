@@ -455,10 +455,21 @@ void story_piece(CheckState& s, const PieceView& piece, bool continuation) {
       if (continuation && s.ln.kind == PieceKind::entry && !s.ln.reported) {
         s.ln.reported = true;
         Finding f = at_entry(s, Kind::continuation_section, s.ln.first, s.ln.length + 1);
+        if (s.ln.skip_trail) {
+          // The "[" is the second half of a character the cut split: the place is that
+          // character's.
+          f.column = s.ln.length;
+          f.char_column = s.ln.chars.count;
+        }
         f.last = s.ln.last;
         f.pieces = s.ln.pieces + 1;
+        // What the reader makes of the piece: a section if it closes, else a line it ignores.
+        const std::string_view trimmed = reader_trim(text);
+        const ReaderHeader h = read_header(trimmed, s.sjis);
+        if (h.closed) f.texts.header = trimmed.substr(0, h.name.size() + 2);
         emit(s, f);
       }
+      s.ln.skip_trail = false;
       SjisState state;
       check_bytes(s, text, state, s.ln.length);
       set_section(s, text);

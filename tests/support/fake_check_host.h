@@ -33,6 +33,8 @@ class FakeCheckHost final : public check::CheckHost {
   }
   std::string argument_text(std::string_view bytes) override { return std::string(bytes); }
   check::OpenProblem why_not_opened(const char*) override { return problem; }
+  bool takes_dropped_files() const override { return drop; }
+  bool drop = false;  // as the Windows host
 };
 
 struct CheckRun {

@@ -94,6 +94,7 @@ class Win32CheckHost final : public CheckHost {
     return w.empty() && !bytes.empty() ? utf8_or_escaped(bytes) : utf8(w);
   }
 
+  bool takes_dropped_files() const override { return true; }
   OpenProblem why_not_opened(const char* name) override {
     const DWORD attributes = GetFileAttributesA(name);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
