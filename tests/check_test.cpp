@@ -1056,7 +1056,7 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "will make of it. Writes no file.\n"
        "\n"
        "  --list     list every entry line as FILE:LINE: [section] NUMBER\n"
-       "  --all      show every finding, not 20 of each kind that repeats\n"
+       "  --all      show every finding, not 20 each of W204, W205, W206 and W216\n"
        "  --ignore=CODE,...  neither show nor count findings with these codes\n"
        "  --format=gnu   FILE:LINE:COLUMN: (the column in bytes); the default but on Windows\n"
        "  --format=msvc  FILE(LINE,COLUMN): (the column in characters); the default on Windows\n"
@@ -1078,7 +1078,7 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "ファイルは何も書きません。\n"
        "\n"
        "  --list     エントリ行をすべて「ファイル:行: [セクション] 番号」の形で表示する\n"
-       "  --all      同じ種類の指摘を 20 件で省略せず、すべて表示する\n"
+       "  --all      W204、W205、W206、W216 を種類ごとに 20 件で省略せず、すべて表示する\n"
        "  --ignore=コード,...  そのコードの指摘を表示も数えもしない\n"
        "  --format=gnu   「ファイル:行:桁:」の形（桁はバイト）。Windows 以外での既定\n"
        "  --format=msvc  「ファイル(行,桁):」の形（桁は文字）。Windows での既定\n"
@@ -1200,20 +1200,24 @@ TEST(Check, RepeatedFindingsAreCountedNotListedForEver) {
   const Row rows[] = {
       {"\x80\n", "story.txt:21:1: warning: byte 0x80 ",
        "story.txt: 3 more lines with bytes that are no Shift_JIS character are not shown (--all "
-       "shows them)",
+       "shows them); the entries on their lines are not promised to read back as written either",
        "story.txt: Shift_JIS でないバイトを含む行はほかに 3 件あります（表示を省略。--all ですべて"
-       "表示）。"},
+       "表示）。それらの行のエントリも、書いたとおりに読めるとは限りません。"},
       {"a\rb\n", "story.txt:21:2: warning: entry [story] 19 holds a CR",
-       "story.txt: 3 more entries with a lone CR are not shown (--all shows them)",
+       "story.txt: 3 more entries with a lone CR are not shown (--all shows them); the entries on "
+       "their lines are not promised to read back as written either",
        "story.txt: 改行を伴わない CR を含むエントリはほかに 3 件あります（表示を省略。--all で"
-       "すべて表示）。"},
+       "すべて表示）。それらの行のエントリも、書いたとおりに読めるとは限りません。"},
       {"a\0b\n", "story.txt:21:2: warning: entry [story] 19 holds a zero byte",
-       "story.txt: 3 more entries with a zero byte are not shown (--all shows them)",
+       "story.txt: 3 more entries with a zero byte are not shown (--all shows them); the entries "
+       "on their lines are not promised to read back as written either",
        "story.txt: 0 のバイトを含むエントリはほかに 3 件あります（表示を省略。--all ですべて"
-       "表示）。"},
+       "表示）。それらの行のエントリも、書いたとおりに読めるとは限りません。"},
       {"\x81\x40\n", "story.txt:21: warning: a line of full-width spaces is entry [story] 19",
-       "story.txt: 3 more lines of full-width spaces are not shown (--all shows them)",
-       "story.txt: 全角の空白だけの行はほかに 3 件あります（表示を省略。--all ですべて表示）。"},
+       "story.txt: 3 more lines of full-width spaces are not shown (--all shows them); the entries "
+       "on their lines are not promised to read back as written either",
+       "story.txt: 全角の空白だけの行はほかに 3 件あります（表示を省略。--all ですべて表示）。"
+       "それらの行のエントリも、書いたとおりに読めるとは限りません。"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.twentieth);

@@ -528,9 +528,12 @@ std::string left_out(Kind kind, std::uint64_t count, Language language) {
   const Repeats& what = row_of(kind).repeats;
   if (language == Language::japanese) {
     return std::string(what.ja) + "はほかに " + num(count) +
-           " 件あります（表示を省略。--all ですべて表示）。";
+           " 件あります（表示を省略。--all ですべて表示）。それらの行のエントリも、書いたとおりに"
+           "読めるとは限りません。";
   }
-  return num(count) + " more " + what.en + " are not shown (--all shows them)";
+  return num(count) + " more " + what.en +
+         " are not shown (--all shows them); the entries on their lines are not promised to read "
+         "back as written either";
 }
 
 }  // namespace story2ini::check
