@@ -29,6 +29,10 @@ def main():
         if "--format=msvc" not in task["args"] or task["problemMatcher"] != "$msCompile":
             problems.append(f"examples/vscode/tasks.json: {task['label']} does not run the "
                             "Windows form into the $msCompile matcher")
+    # Without it, VS Code opens a Shift_JIS story as UTF-8, and saving it then changes its bytes.
+    settings = json.loads((root / "examples/vscode/settings.json").read_text(encoding="utf-8"))
+    if settings.get("files.encoding") != "shiftjis":
+        problems.append("examples/vscode/settings.json: the story is not opened as Shift_JIS")
     if problems:
         sys.exit("\n".join(problems))
     print(f"{len(set(codes))} codes, each given once and listed in {' and '.join(PAGES)}; "
