@@ -189,7 +189,7 @@ TEST(Lookalikes, TellsWhatAnEntryLineWasMeantAs) {
       {"\x81\x79""chapter1\x81\x7A", Kind::japanese_brackets},
       {"\x81\x6B""ch-2\x81\x6C", Kind::japanese_brackets},
       {"\xE3\x80\x90""chapter1\xE3\x80\x91", Kind::japanese_brackets},
-      {"\x81\x79\x96\xBC\x91\x4F\x81\x7A", std::nullopt},  // a speaker's tag, shown on purpose
+      {"\x81\x79\x96\xBC\x91\x4F\x81\x7A", Kind::japanese_brackets},  // or a speaker's tag
       {"\x81\x79""chapter1\x81\x7Atext", std::nullopt},
       {"\x81\x79\x81\x7A", std::nullopt},
       {"; note", Kind::comment_line},
@@ -214,6 +214,11 @@ TEST(Lookalikes, TellsWhatAnEntryLineWasMeantAs) {
   EXPECT_EQ(entry_lookalike("\x81\x79""ch_1-a\x81\x7A \r")->quoted, "\x81\x79""ch_1-a\x81\x7A");
   EXPECT_EQ(entry_lookalike("  // x")->quoted, "//");
   EXPECT_EQ(entry_lookalike(";x")->quoted, ";");
+  // A speaker's tag counts only where a section has its name: the walk asks by the inside.
+  const auto tag = entry_lookalike("\x81\x79\x96\xBC\x91\x4F\x81\x7A ");
+  EXPECT_EQ(tag->inside, "\x96\xBC\x91\x4F");
+  EXPECT_FALSE(tag->name_like);
+  EXPECT_TRUE(entry_lookalike("\x81\x79""ch_1-a\x81\x7A")->name_like);
 }
 
 TEST(Columns, CountsCharactersAsEditorsDo) {

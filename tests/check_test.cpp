@@ -170,6 +170,16 @@ const std::vector<FindingCase>& finding_cases() {
                    13),
        2,
        {"1 E116"}},
+      // "【名前】" alone on a line is a speaker's tag, unless a section of the story, before or
+      // after it, has that name (blanks and case as the reader compares names).
+      {"a speaker's tag", lit("[story]\n\x81\x79\x96\xBC\x91\x4F\x81\x7A\nx\n"), 0, {}},
+      {"a section's name in Japanese brackets before the section",
+       lit("[story]\n\x81\x79\x91\xE6\x88\xEA\x8F\xCD\x81\x7A\n\x81\x79\x96\xBC\x81\x7A\n"
+           "[ \x91\xE6\x88\xEA\x8F\xCD ]\nx\n"),
+       1, {"4 N304", "2 W215"}},
+      {"a section's name in Japanese brackets after the section",
+       lit("[story]\n[\x91\xE6\x88\xEA\x8F\xCD]\nx\n\x81\x6B\x91\xE6\x88\xEA\x8F\xCD\x81\x6C\n"),
+       1, {"4 W215"}},
       // One finding for what the mark does, whatever the bytes behind it.
       {"[story] behind the mark, Shift_JIS after it", lit("\xEF\xBB\xBF[story]\n\x82\xA0\n"), 2,
        {"1 E116"}},

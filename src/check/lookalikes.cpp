@@ -59,9 +59,14 @@ bool looks_like_a_name(std::string_view s) {
   return true;
 }
 
-// "【chapter1】" or "〔chapter1〕" alone on the line (blanks after it aside), its inside named as
-// a section would be: the line without what follows it; else empty.
-std::string_view japanese_header(std::string_view t) {
+// "【…】" or "〔…〕" alone on the line (blanks after it aside): the line without what follows it,
+// and its inside; else empty.
+struct JapaneseHeader {
+  std::string_view line;
+  std::string_view inside;
+};
+
+JapaneseHeader japanese_header(std::string_view t) {
   while (!t.empty() && (is_blank(t.back()) || t.back() == '\r')) t.remove_suffix(1);
   for (const auto& pair : kJapaneseBrackets) {
     const std::string_view open = pair[0];
@@ -70,7 +75,7 @@ std::string_view japanese_header(std::string_view t) {
         t.substr(t.size() - close.size()) != close) {
       continue;
     }
-    if (looks_like_a_name(t.substr(open.size(), t.size() - open.size() - close.size()))) return t;
+    return {t, t.substr(open.size(), t.size() - open.size() - close.size())};
   }
   return {};
 }
@@ -219,8 +224,8 @@ std::optional<Meant> entry_lookalike(std::string_view line) {
        rest.substr(0, 3) == kWideOpenUtf8)) {
     return Meant{Kind::blank_before_bracket, wide, {}};
   }
-  if (const std::string_view header = japanese_header(line); !header.empty()) {
-    return Meant{Kind::japanese_brackets, false, header};
+  if (const JapaneseHeader h = japanese_header(line); !h.line.empty()) {
+    return Meant{Kind::japanese_brackets, false, h.line, h.inside, looks_like_a_name(h.inside)};
   }
   for (const std::string_view comment : kComments) {
     if (rest.substr(0, comment.size()) == comment) {

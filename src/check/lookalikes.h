@@ -42,6 +42,11 @@ struct Meant {
   bool wide_space = false;  // blank_before_bracket: a full-width space among the blanks
   std::string_view quoted;  // japanese_brackets: the brackets and their inside; comment_line:
                             // what starts the comment
+  // japanese_brackets: the inside, and whether it is made as writers make a section's name
+  // (ASCII letters, digits, "_", "-"). `【名前】` alone on a line is a common speaker tag, shown
+  // on purpose: such an inside counts only when a section of the story has that name.
+  std::string_view inside = {};
+  bool name_like = false;
 };
 
 // What the writer meant by an entry line (no LF), or nothing.

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "check/columns.h"
 #include "check/cp932.h"
@@ -71,6 +72,9 @@ struct CheckState {
   std::size_t section_size = 0;
 
   std::unordered_map<std::string, std::uint64_t> names;  // folded name -> its first line
+  // The insides of "【…】" lines that no section named when they came (folded, each once): a
+  // later section of that name makes them findings.
+  std::unordered_set<std::string> tags;
 
   // Where an INI reader puts the entries now read. `misplaced_at` is the line of the finding
   // that says they are not where the game looks for them (0 while they are); `keys` are the
@@ -366,11 +370,20 @@ void entry_piece(CheckState& s, std::string_view t, bool first_piece, bool cut) 
   }
   s.listener.entry(s.line, current_section(s), number, spoiled_at);
   if (first_piece) {
-    if (const std::optional<Meant> meant = entry_lookalike(t)) {
-      Finding f = at_entry(s, meant->kind, number);
-      f.wide_space = meant->wide_space;
-      f.texts.quoted = meant->quoted;
-      emit(s, f);
+    if (std::optional<Meant> meant = entry_lookalike(t)) {
+      if (meant->kind == Kind::japanese_brackets && !meant->name_like) {
+        std::string name = folded(meant->inside, s.sjis);
+        if (!s.names.contains(name)) {
+          s.tags.insert(std::move(name));
+          meant.reset();
+        }
+      }
+      if (meant) {
+        Finding f = at_entry(s, meant->kind, number);
+        f.wide_space = meant->wide_space;
+        f.texts.quoted = meant->quoted;
+        emit(s, f);
+      }
     }
   }
   std::size_t zero = kNone;
@@ -516,6 +529,52 @@ void finish_line(CheckState& s, bool lf) {
   s.ln = LineState{};
 }
 
+// "【…】" lines whose inside a later section names: a second reading of the story finds them, with
+// the entry numbers and sections the first one gave. Only a story that has such a line pays for
+// it, and only a disk file can be read again (from a pipe, a section counts only when it comes
+// before the line).
+void tags_named_later(CheckState& s, Io& io, const char* name) {
+  const bool needed = std::any_of(s.tags.begin(), s.tags.end(),
+                                  [&](const std::string& tag) { return s.names.contains(tag); });
+  InputStream in;
+  if (!needed || !open_input(io, name, in)) return;
+  if (in.kind == FileKind::disk) {
+    char buf[kBufSize] = "";
+    NumberingCursor cursor;
+    std::string section;
+    std::uint64_t line = 1;
+    bool continuation = false;
+    PieceView piece;
+    while (next_piece(buf, kBufSize, in, piece) == PieceStatus::piece) {
+      const std::string_view text(piece.text, piece.text_size);
+      if (cursor.phase == Phase::header) {
+        if (cursor.header_piece(piece.text, piece.text_size, piece.lf)) section = kStorySection;
+      } else {
+        const PieceKind kind = classify_text(piece.text, piece.text_size);
+        if (kind == PieceKind::section) section.assign(text);
+        const std::int32_t number = cursor.advance(kind);
+        const std::optional<Meant> meant =
+            kind == PieceKind::entry && !continuation ? entry_lookalike(text) : std::nullopt;
+        if (meant && meant->kind == Kind::japanese_brackets && !meant->name_like) {
+          const auto named = s.names.find(folded(meant->inside, s.sjis));
+          if (named != s.names.end() && line < named->second) {
+            Finding f;
+            f.kind = Kind::japanese_brackets;
+            f.line = line;
+            f.first = number;
+            f.texts.section = section;
+            f.texts.quoted = meant->quoted;
+            emit(s, f);
+          }
+        }
+      }
+      continuation = !piece.lf;
+      if (piece.lf) ++line;
+    }
+  }
+  close_input(in);
+}
+
 }  // namespace
 
 CheckSummary check_story(Io& io, const char* name, Listener& listener) {
@@ -570,6 +629,8 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener) {
   const std::uint64_t end_char_column = s.ln.chars.count + 1;
   if (s.ln.pieces > 0) finish_line(s, false);
   s.summary.lines = lf ? s.line - 1 : s.line;
+  close_input(in);
+  tags_named_later(s, io, name);
 
   // The reading stopped at a Ctrl-Z that the survey did not reach: what follows it is counted
   // now, from a second reading of the whole file, which only such a story pays for.
@@ -586,7 +647,6 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener) {
     f.lines = s.survey.lines_after_ctrl_z;
     emit(s, f);
   }
-  close_input(in);
   if (!s.summary.marker && !s.summary.read_failed && s.marker_behind_mark) {
     emit(s, whole_file(Kind::bom_hides_marker));
     return s.summary;
