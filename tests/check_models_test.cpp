@@ -63,7 +63,8 @@ TEST(ReaderView, FoldsNamesAsTheReaderComparesThem) {
   const std::pair<std::string_view, std::string_view> sjis_rows[] = {
       {"ABCXYZ", "abcxyz"},     {"Z", "z"},         {"A", "a"},
       {"@[`{", "@[`{"},  // the neighbours of the letters stay
-      {" \tname\v ", "name"},   {lit("a\0b"), "a"}, {lit(" a \0 b"), "a"},
+      {" \tname\v ", "name"},   {lit("a\0b"), "a"},
+      {lit(" a \0 b"), "a "},  // trimmed before the zero byte cuts it: measured
       {"\x87\x90", "\x81\xE0"},  // one character, two codes: the preferred one
       {"\x85\x40", "\x81\x45"},  // no character: read back as 81 45
       {"x\x82", "x\x81\x45"},    // a lead byte at the end
@@ -71,6 +72,14 @@ TEST(ReaderView, FoldsNamesAsTheReaderComparesThem) {
   };
   for (const auto& [in, out] : sjis_rows) EXPECT_EQ(folded(in, true), out) << in;
   EXPECT_EQ(folded("\x87\x90Q", false), "\x87\x90q");
+  // A game asks with a C string, which the reader trims: a name kept with a blank at an end, or
+  // kept empty, is never found (measured under wine).
+  const std::pair<std::string_view, bool> asked_rows[] = {
+      {"a", true},          {" a ", true},       {lit("a\0b"), true}, {lit(" a\0 "), true},
+      {lit("a \0"), false}, {lit("\0a"), false}, {lit(" \0a"), false}, {"", false},
+      {lit("a\0 b"), true},
+  };
+  for (const auto& [name, asked] : asked_rows) EXPECT_EQ(asked_for(name), asked) << name;
 }
 
 TEST(ReaderView, SplitsAtLoneCrsThatNoLeadByteTakes) {

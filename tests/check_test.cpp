@@ -180,6 +180,19 @@ const std::vector<FindingCase>& finding_cases() {
       {"a section's name in Japanese brackets after the section",
        lit("[story]\n[\x91\xE6\x88\xEA\x8F\xCD]\nx\n\x81\x6B\x91\xE6\x88\xEA\x8F\xCD\x81\x6C\n"),
        1, {"4 W215"}},
+      // A zero byte in a name: the reader trims the name before the zero byte cuts it, and a game
+      // asks with the name cut first, then trimmed by the reader (measured).
+      {"a zero byte after a blank in a name", lit("[story]\n[a \0]\nx\n[a]\ny\n"), 2,
+       {"2:4 E117"}},
+      {"a zero byte first in a name", lit("[story]\n[\0a]\nx\n"), 2, {"2:2 E117"}},
+      {"a zero byte that leaves a name", lit("[story]\n[a\0 b]\nx\n[A]\ny\n"), 2,
+       {"4 E106"}},
+      // A lone CR, a number and a zero byte: the reader's key "1" answers for entry 1.
+      {"a key cut by a zero byte", lit("[story]\na\r1\0=x\nb\n"), 2, {"2:2 E109"}},
+      // A header of 1000 bytes glued onto what follows names a section all the same.
+      {"a glued header that hides a later one",
+       "[story]\n[" + std::string(997, 'h') + "]  \nx\n[" + std::string(997, 'h') + "]\ny\n", 2,
+       {"2 E104", "4 E106"}},
       // One finding for what the mark does, whatever the bytes behind it.
       {"[story] behind the mark, Shift_JIS after it", lit("\xEF\xBB\xBF[story]\n\x82\xA0\n"), 2,
        {"1 E116"}},
@@ -603,6 +616,9 @@ const std::vector<MessageCase>& message_cases() {
           {"E110", lit("\xEF\xBB\xBFk=v\n[story]\n\x82\xA0\n"),
            R"(story.txt:1: error: the file starts with a UTF-8 byte-order mark but is not UTF-8 throughout: the game reads the whole file as UTF-8 and shows '?' for every Shift_JIS character; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E110])",
            R"(story.txt:1: error: ファイルは UTF-8 の BOM で始まっていますが、全体は UTF-8 ではありません。ゲームはファイル全体を UTF-8 として読むため、Shift_JIS の文字はすべて「?」になります。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E110])"},
+          {"E117", lit("[story]\n[a \0]\nx\n"),
+           R"(story.txt:2:4: error: a zero byte (invisible in most editors) in section header [a \x00] spoils its name: the game never finds this section by the name it asks for, so no entry here can be read; remove the zero byte [E117])",
+           R"(story.txt:2:4: error: セクション見出し [a \x00] の名前に 0 のバイト（多くのエディターでは見えません）があるため、ゲームはこのセクションを名前で見つけられず、エントリはどれも読めません。0 のバイトを取り除いてください。 [E117])"},
           {"E115", lit("[story]\n\xE3\x81\x82\n"),
            R"(story.txt:1: error: the file is saved as UTF-8 without a byte-order mark: story2ini copies its bytes as they are, and the game reads them as Shift_JIS, so every line with Japanese text comes out garbled; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E115])",
            R"(story.txt:1: error: ファイルが BOM なしの UTF-8 で保存されています。story2ini はバイトをそのまま書き写し、ゲームはそれを Shift_JIS として読むため、日本語を含む行はすべて文字化けします。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E115])"},
@@ -1047,6 +1063,14 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "小文字も、名前の前後の空白も区別しません）。ゲームは最初のものしか見つけられず、こちらの"
        "エントリはどれも読めません。どちらかの名前を変えてください。 [E106]\n"
        "story.txt: セクション 4 個、エントリ 4 個。エラー 1 件、警告 0 件、備考 0 件、無視した指摘 1 件\n"},
+      {"the report in UTF-8, which it is here already", en, {"--encoding=utf-8"}, clean, missing,
+       0, "story.txt: 2 sections, 2 entries; no problems found\n"},
+      {"an encoding it does not write", en, {"--encoding=cp932"}, clean, missing, 2,
+       "story2ini-check: --encoding takes utf-8, not: cp932\n"
+       "story2ini-check --help shows how to use it.\n"},
+      {"an encoding it does not write", ja, {"--encoding=cp932"}, clean, missing, 2,
+       "story2ini-check: --encoding に指定できるのは utf-8 だけです: cp932\n"
+       "使い方は story2ini-check --help で表示されます。\n"},
       {"a code --ignore does not take", en, {"--ignore=N303,X1"}, clean, missing, 2,
        "story2ini-check: --ignore takes the codes of findings, not: X1\n"
        "story2ini-check --help shows how to use it.\n"},
@@ -1060,7 +1084,7 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        missing,
        0,
        "Usage: story2ini-check [--list] [--all] [--ignore=CODE,...]\n"
-       "                      [--format=gnu|msvc] [FILE]\n"
+       "                      [--format=gnu|msvc] [--encoding=utf-8] [FILE]\n"
        "Reads FILE (story.txt in the current folder when none is given) as story2ini reads\n"
        "story.txt, and tells line by line what story2ini and a game that reads story.ini\n"
        "will make of it. Writes no file.\n"
@@ -1070,6 +1094,8 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "  --ignore=CODE,...  neither show nor count findings with these codes\n"
        "  --format=gnu   FILE:LINE:COLUMN: (the column in bytes); the default but on Windows\n"
        "  --format=msvc  FILE(LINE,COLUMN): (the column in characters); the default on Windows\n"
+       "  --encoding=utf-8  on Windows, write to a pipe or a file in UTF-8, not in the\n"
+       "             console's code page (elsewhere the report is always UTF-8)\n"
        "  --help     show this help and exit\n"
        "  --version  show the version and exit\n"
        "\n"
@@ -1082,7 +1108,7 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        missing,
        0,
        "使い方: story2ini-check [--list] [--all] [--ignore=コード,...]\n"
-       "                        [--format=gnu|msvc] [ファイル]\n"
+       "                        [--format=gnu|msvc] [--encoding=utf-8] [ファイル]\n"
        "ファイル（省略時はカレントフォルダーの story.txt）を story2ini と同じ方法で読み、\n"
        "story2ini と、story.ini を読むゲームがそれをどう扱うかを行ごとに報告します。\n"
        "ファイルは何も書きません。\n"
@@ -1092,6 +1118,8 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "  --ignore=コード,...  そのコードの指摘を表示も数えもしない\n"
        "  --format=gnu   「ファイル:行:桁:」の形（桁はバイト）。Windows 以外での既定\n"
        "  --format=msvc  「ファイル(行,桁):」の形（桁は文字）。Windows での既定\n"
+       "  --encoding=utf-8  Windows でパイプやファイルに出すとき、コンソールのコード\n"
+       "             ページではなく UTF-8 で書く（ほかのシステムでは常に UTF-8）\n"
        "  --help     この説明を表示して終了する\n"
        "  --version  バージョンを表示して終了する\n"
        "\n"

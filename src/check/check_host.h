@@ -28,6 +28,9 @@ class CheckHost {
   // A file name from the command line as UTF-8.
   virtual std::string argument_text(std::string_view bytes) = 0;
   virtual OpenProblem why_not_opened(const char* name) = 0;
+  // --encoding=utf-8: the report goes to a pipe or a file as UTF-8 where the system would write
+  // it in its own code page. (A console shows characters, whatever their encoding.)
+  virtual void report_in_utf8() {}
   // Whether a story can be dropped onto the program's icon to be checked (what to advise when
   // story.txt is not in the current folder).
   virtual bool takes_dropped_files() const { return false; }

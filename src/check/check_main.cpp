@@ -26,7 +26,7 @@ constexpr std::string_view kReadFailedCode = "E002";
 std::string_view help(Language language) {
   if (language == Language::japanese) {
     return "使い方: story2ini-check [--list] [--all] [--ignore=コード,...]\n"
-           "                        [--format=gnu|msvc] [ファイル]\n"
+           "                        [--format=gnu|msvc] [--encoding=utf-8] [ファイル]\n"
            "ファイル（省略時はカレントフォルダーの story.txt）を story2ini と同じ方法で読み、\n"
            "story2ini と、story.ini を読むゲームがそれをどう扱うかを行ごとに報告します。\n"
            "ファイルは何も書きません。\n"
@@ -36,6 +36,8 @@ std::string_view help(Language language) {
            "  --ignore=コード,...  そのコードの指摘を表示も数えもしない\n"
            "  --format=gnu   「ファイル:行:桁:」の形（桁はバイト）。Windows 以外での既定\n"
            "  --format=msvc  「ファイル(行,桁):」の形（桁は文字）。Windows での既定\n"
+           "  --encoding=utf-8  Windows でパイプやファイルに出すとき、コンソールのコード\n"
+           "             ページではなく UTF-8 で書く（ほかのシステムでは常に UTF-8）\n"
            "  --help     この説明を表示して終了する\n"
            "  --version  バージョンを表示して終了する\n"
            "\n"
@@ -43,7 +45,7 @@ std::string_view help(Language language) {
            "読めない\n";
   }
   return "Usage: story2ini-check [--list] [--all] [--ignore=CODE,...]\n"
-         "                      [--format=gnu|msvc] [FILE]\n"
+         "                      [--format=gnu|msvc] [--encoding=utf-8] [FILE]\n"
          "Reads FILE (story.txt in the current folder when none is given) as story2ini reads\n"
          "story.txt, and tells line by line what story2ini and a game that reads story.ini\n"
          "will make of it. Writes no file.\n"
@@ -53,6 +55,8 @@ std::string_view help(Language language) {
          "  --ignore=CODE,...  neither show nor count findings with these codes\n"
          "  --format=gnu   FILE:LINE:COLUMN: (the column in bytes); the default but on Windows\n"
          "  --format=msvc  FILE(LINE,COLUMN): (the column in characters); the default on Windows\n"
+         "  --encoding=utf-8  on Windows, write to a pipe or a file in UTF-8, not in the\n"
+         "             console's code page (elsewhere the report is always UTF-8)\n"
          "  --help     show this help and exit\n"
          "  --version  show the version and exit\n"
          "\n"
@@ -178,6 +182,18 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
       all = true;
     } else if (!options_done && (arg == "--format=gnu" || arg == "--format=msvc")) {
       form = arg == "--format=gnu" ? ReportForm::gnu : ReportForm::msvc;
+    } else if (!options_done && arg.substr(0, 11) == "--encoding=") {
+      const std::string_view value = arg.substr(11);
+      if (value != "utf-8" && value != "UTF-8" && value != "utf8" && value != "UTF8") {
+        host.write("story2ini-check: " +
+                   std::string(ja ? "--encoding に指定できるのは utf-8 だけです: "
+                                  : "--encoding takes utf-8, not: ") +
+                   host.argument_text(value) + "\n" +
+                   (ja ? "使い方は story2ini-check --help で表示されます。\n"
+                       : "story2ini-check --help shows how to use it.\n"));
+        return kErrors;
+      }
+      host.report_in_utf8();
     } else if (!options_done && arg.substr(0, 9) == "--ignore=") {
       if (std::string wrong; !parse_ignored(arg.substr(9), ignored, wrong)) {
         host.write("story2ini-check: " +

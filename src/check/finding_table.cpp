@@ -174,6 +174,16 @@ constexpr KindRow kRows[] = {
      "ファイルが UTF-8 の BOM で始まり、story2ini はそれを 1 行目の一部として読むため、そこに"
      "ある [story] から物語が始まりません。story2ini はファイル全体をそのまま書き写し、ゲームに"
      "はエントリが 1 つも渡りません。{save}"},
+    {Kind::zero_byte_in_name,
+     Severity::error,
+     "E117",
+     {},
+     "a zero byte (invisible in most editors) in section header {section} spoils its name: the "
+     "game never finds this section by the name it asks for, so no entry here can be read; "
+     "remove the zero byte",
+     "セクション見出し {section} の名前に 0 のバイト（多くのエディターでは見えません）がある"
+     "ため、ゲームはこのセクションを名前で見つけられず、エントリはどれも読めません。0 のバイトを"
+     "取り除いてください。"},
     {Kind::marker_lookalike,
      Severity::warning,
      "W201",

@@ -30,6 +30,7 @@ enum class Kind {
   header_unclosed,       // a header-part line starting with "[" that an INI reader does not close
   utf8_no_mark,          // the whole file is UTF-8 without a byte-order mark: read as Shift_JIS
   bom_hides_marker,      // "[story]" on line 1 behind a byte-order mark: no story at all
+  zero_byte_in_name,     // a zero byte in a section name leaves a name that no game asks for
   // warnings
   marker_lookalike,      // looks like "[story]" but is not exactly it
   marker_glued,          // "[story]" as the tail of a long header line

@@ -32,8 +32,18 @@ ReaderHeader read_header(std::string_view line, bool sjis) {
   return h;
 }
 
+std::string_view stored_name(std::string_view name) {
+  name = reader_trim(name);
+  return name.substr(0, name.find('\0'));
+}
+
+bool asked_for(std::string_view name) {
+  const std::string_view stored = stored_name(name);
+  return !stored.empty() && reader_trim(stored).size() == stored.size();
+}
+
 std::string folded(std::string_view name, bool sjis) {
-  name = reader_trim(name.substr(0, name.find('\0')));
+  name = stored_name(name);
   std::string f;
   f.reserve(name.size());
   for (std::size_t i = 0; i < name.size(); ++i) {

@@ -30,9 +30,18 @@ struct ReaderHeader {
 
 ReaderHeader read_header(std::string_view line, bool sjis);
 
-// Section names as the reader compares them: blanks around the name trimmed, cut at a zero
-// byte, ASCII letters without regard to case, and (with code page 932) every two-byte character
-// as the code the reader gives back, so that the two codes of one character are one name.
+// A section name or a key as the reader keeps it: blanks around it trimmed, then cut at a zero
+// byte. (A game asks with a C string, cut first; the reader trims what it is asked for: so a name
+// kept as "a " or "" is never found: measured.)
+std::string_view stored_name(std::string_view name);
+
+// Whether a game can ask for the section so named: its kept name is not empty and has no blank
+// at either end.
+bool asked_for(std::string_view name);
+
+// Section names as the reader compares them: kept as stored_name keeps them, ASCII letters
+// without regard to case, and (with code page 932) every two-byte character as the code the
+// reader gives back, so that the two codes of one character are one name.
 std::string folded(std::string_view name, bool sjis);
 
 // The lines the reader makes of `text` (no LF in it), in order: a CR ends a line, unless a lead

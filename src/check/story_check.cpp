@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "check/columns.h"
 #include "check/cp932.h"
@@ -16,6 +17,7 @@
 #include "conversion.h"
 #include "story_rules.h"
 #include "textfile/line_reader.h"
+#include "textfile/record_format.h"
 
 namespace story2ini::check {
 namespace {
@@ -184,7 +186,7 @@ CrEffect story_tail(CheckState& s, std::string_view tail, std::uint64_t cr_colum
       if (effect.what != CrEffect::section) effect = {CrEffect::section, column, r.header, 0};
     } else if (r.what == ReaderLine::key) {
       std::int32_t n = 0;
-      if (!entry_number_of(r.name, n)) return;
+      if (!entry_number_of(stored_name(r.name), n)) return;
       s.keys.emplace(n, s.line);
       if (effect.what == CrEffect::nothing && (any_number || n > last_number)) {
         effect = {CrEffect::key, column, r.name, n};
@@ -327,7 +329,11 @@ void section_piece(CheckState& s, std::string_view text) {
     s.misplaced_at = s.line;
   } else {
     const std::string_view header = text.substr(0, h.name.size() + 2);
-    if (h.name.empty()) emit(s, at_line(s, Kind::empty_section_name));
+    if (h.name.empty()) {
+      emit(s, at_line(s, Kind::empty_section_name));
+    } else if (!asked_for(h.name) && h.name.find('\0') != kNone) {
+      emit(s, at_line(s, Kind::zero_byte_in_name, h.name.find('\0') + 2));
+    }
     const std::string_view trimmed = reader_trim(h.name);
     if (!blanks_only(h.after)) {
       Finding f = at_line(s, Kind::text_after_bracket);
@@ -444,6 +450,27 @@ void entry_piece(CheckState& s, std::string_view t, bool first_piece, bool cut) 
   ++s.summary.entries;
 }
 
+// A section header's first 999 bytes went out without a line end, and `text` (of `kind`) is glued
+// on: the reader reads the two as one line, which may name a section all the same. A later
+// header of that name is then hidden behind it.
+void glued_header(CheckState& s, std::string_view text, PieceKind kind) {
+  std::string line(s.section, s.section_size);
+  if (kind == PieceKind::entry) {
+    std::string record(text.size() + kMaxRecordChars + 1, '\0');
+    const std::size_t length =
+        format_record(record.data(), record.size(), s.cursor.number, text.data(), text.size());
+    line.append(record, 0, length - 1);  // its LF stands for CR LF
+  } else {
+    line.append(text);
+  }
+  bool first = true;
+  for_each_reader_line(line, s.sjis, [&](std::string_view sub, std::size_t) {
+    if (!std::exchange(first, false)) return;
+    const ReaderLine r = read_reader_line(sub, s.sjis);
+    if (r.what == ReaderLine::section) register_name(s, r.name, r.header, false);
+  });
+}
+
 void story_piece(CheckState& s, const PieceView& piece, bool continuation) {
   const bool lf = piece.lf;
   const std::string_view text(piece.text, piece.text_size);
@@ -455,6 +482,7 @@ void story_piece(CheckState& s, const PieceView& piece, bool continuation) {
     s.ln.reported = true;
     emit(s, at_line(s, Kind::long_section_header));
     s.misplaced_at = s.line;
+    glued_header(s, text, kind);
   }
   switch (kind) {
     case PieceKind::blank:

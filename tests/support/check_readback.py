@@ -160,6 +160,15 @@ def hand_made_stories():
     s.append(b"[story]\r\n[\x85\x40]\r\nx\r\n[\x81\x45]\r\ny\r\n")
     s.append(b"[story]\r\n[a\x00b]\r\nx\r\n[a]\r\ny\r\n")
     s.append(b"[story]\r\n[\x82\x60]\r\nx\r\n[\x82\x81]\r\ny\r\n")
+    # A zero byte in a name: the reader trims before the zero byte cuts, the game cuts first.
+    for name in [b"a \x00", b"\x00", b"\x00a", b" \x00a", b"a\x00 b", b"a \x00b", b"\tb\x00\t"]:
+        s.append(b"[story]\r\n[" + name + b"]\r\nx\r\ny\r\n[a]\r\nz\r\n[b]\r\nw\r\n")
+    # A header of 1000 bytes or more glued onto what follows, naming a later header's section.
+    for tail in [b"  ", b"\t", b"x", b"]"]:
+        s.append(b"[story]\r\n[" + b"h" * 997 + b"]" + tail + b"\r\nx\r\n[" + b"h" * 997 + b"]\r\ny\r\n")
+    # A lone CR, a number and a zero byte: the reader's key answers for a later entry.
+    for tail in [b"1\x00=x", b"2 \x00=x", b" 1\x00", b"3\x00"]:
+        s.append(b"[story]\r\na\r" + tail + b"\r\nb\r\nc\r\nd\r\n")
     return s
 
 

@@ -31,6 +31,18 @@ std::string utf8(std::wstring_view w) {
   return s;
 }
 
+// Wide text in `code_page`, a character it lacks as "?" (no look-alike put in its place).
+std::string in_code_page(std::wstring_view w, UINT code_page) {
+  if (w.empty()) return {};
+  const int size = static_cast<int>(w.size());
+  const DWORD flags = WC_NO_BEST_FIT_CHARS;
+  const int n = WideCharToMultiByte(code_page, flags, w.data(), size, nullptr, 0, "?", nullptr);
+  if (n <= 0) return {};
+  std::string s(static_cast<std::size_t>(n), '\0');
+  WideCharToMultiByte(code_page, flags, w.data(), size, s.data(), n, "?", nullptr);
+  return s;
+}
+
 // Code page 932 character by character, so that a byte Windows cannot take shows as \xNN and
 // the rest still reads.
 std::string from_cp932(std::string_view bytes) {
@@ -80,9 +92,19 @@ class Win32CheckHost final : public CheckHost {
       }
       return;
     }
+    // Editors and shells decode a program's output with the console's code page (the ANSI one
+    // when there is no console): the report goes out in it, a character it lacks as "?".
     Io& io = system_io();
-    write_all(io, io.standard_output(), text.data(), text.size());
+    const UINT code_page = GetConsoleOutputCP() != 0 ? GetConsoleOutputCP() : GetACP();
+    if (utf8_ || code_page == CP_UTF8) {
+      write_all(io, io.standard_output(), text.data(), text.size());
+      return;
+    }
+    const std::string local = in_code_page(wide(text, CP_UTF8), code_page);
+    write_all(io, io.standard_output(), local.data(), local.size());
   }
+
+  void report_in_utf8() override { utf8_ = true; }
 
   std::string story_text(std::string_view bytes, bool as_utf8) override {
     return as_utf8 ? utf8_or_escaped(bytes) : from_cp932(bytes);
@@ -107,6 +129,9 @@ class Win32CheckHost final : public CheckHost {
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return OpenProblem::directory;
     return OpenProblem::other;
   }
+
+ private:
+  bool utf8_ = false;
 };
 
 }  // namespace
