@@ -1212,18 +1212,30 @@ TEST(Check, EditorsReadTheReportsPlaces) {
   }
   // A whole-file finding names line 1, so that it reaches the problems list and the tag jump:
   // in both forms.
-  FakeIo whole;
-  whole.files["story.txt"] = "no marker\n";
-  const std::string line =
-      lines_of(run_check(whole, {}, check::Language::english, check::ReportForm::msvc).report)[0];
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(line, m, ms_compile)) << line;
-  EXPECT_EQ(m[2], "1");
-  EXPECT_EQ(m[5], "E101");
-  EXPECT_TRUE(std::regex_search(line, tag_jump));
-  const std::string gnu_line = lines_of(run_check(whole).report)[0];
-  ASSERT_TRUE(std::regex_match(gnu_line, m, gcc)) << gnu_line;
-  EXPECT_EQ(m[2], "1");
+  const std::pair<std::string, std::string> whole_file[] = {
+      {"no marker\n", "E101"},
+      {lit("\xFF\xFE[\0s\0]\0\n\0"), "E102"},
+      {lit("\xEF\xBB\xBFk=v\n[story]\n\x82\xA0\n"), "E110"},
+      {lit("[story]\n\xE3\x81\x82\n"), "E115"},
+      {lit("\xEF\xBB\xBF[story]\nx\n"), "E116"},
+      {lit("\xEF\xBB\xBFk=v\n[story]\n\xE3\x81\x82\n"), "W208"},
+  };
+  for (const auto& [story, code] : whole_file) {
+    SCOPED_TRACE(code);
+    FakeIo whole;
+    whole.files["story.txt"] = story;
+    const std::string line =
+        lines_of(run_check(whole, {}, check::Language::english, check::ReportForm::msvc).report)[0];
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, ms_compile)) << line;
+    EXPECT_EQ(m[2], "1");
+    EXPECT_EQ(m[5], code);
+    EXPECT_TRUE(std::regex_search(line, tag_jump));
+    const std::string gnu_line = lines_of(run_check(whole).report)[0];
+    ASSERT_TRUE(std::regex_match(gnu_line, m, gcc)) << gnu_line;
+    EXPECT_EQ(m[2], "1");
+    EXPECT_NE(gnu_line.find("[" + code + "]"), std::string::npos) << gnu_line;
+  }
 }
 
 // One odd byte on every line (a file in another encoding) is shown twenty times, then counted;
