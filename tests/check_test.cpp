@@ -572,7 +572,32 @@ struct MessageCase {
   std::string story_txt;
   const char* english;
   const char* japanese;
+  std::string original = {};  // the original, for the comparison of a translation (--like)
 };
+
+// A section of six lines, and the translations below make of it what a translator's slip does.
+const char* const kSixLines[] = {"The morning light came through the window.",
+                                 "She stretched and yawned.",
+                                 "\"Is it seven already?\"",
+                                 "The clock on the wall said half past six.",
+                                 "She had thirty minutes before the bus.",
+                                 "Downstairs, her mother was making tea."};
+
+// "[story]\n[a]\n" and these lines of kSixLines (-1: an empty line; a pair joined by " " is
+// written as one index * 10 + the next, e.g. 23 for lines 2 and 3 merged).
+std::string six_lines(std::initializer_list<int> lines) {
+  std::string s = "[story]\n[a]\n";
+  for (const int k : lines) {
+    if (k < 0) {
+      s += "\n";
+    } else if (k >= 10) {
+      s += std::string(kSixLines[k / 10]) + " " + kSixLines[k % 10] + "\n";
+    } else {
+      s += std::string(kSixLines[k]) + "\n";
+    }
+  }
+  return s;
+}
 
 const std::vector<MessageCase>& message_cases() {
   static const std::vector<MessageCase> cases =
@@ -619,6 +644,51 @@ const std::vector<MessageCase>& message_cases() {
           {"E117", lit("[story]\n[a \0]\nx\n"),
            R"(story.txt:2:4: error: a zero byte (invisible in most editors) in section header [a \x00] spoils its name: the game never finds this section by the name it asks for, so no entry here can be read; remove the zero byte [E117])",
            R"(story.txt:2:4: error: セクション見出し [a \x00] の名前に 0 のバイト（多くのエディターでは見えません）があるため、ゲームはこのセクションを名前で見つけられず、エントリはどれも読めません。0 のバイトを取り除いてください。 [E117])"},
+          // A translation against its original (--like).
+          {"E118", "[story]\n[a]\nx\n[B2]\ny\n",
+           R"(story.txt:4: error: the original's section [b] is not in this translation, which has [B2] in its place (a translated section name?): the game asks for [b] by name and finds none of its entries; name the section exactly as the original (original.txt, line 4) does [E118])",
+           R"(story.txt:4: error: 原文のセクション [b] がこの翻訳にありません（代わりに [B2] があります。セクション名を訳していませんか）。ゲームは [b] を名前で探すため、そのエントリはどれも見つかりません。セクション名は原文（original.txt の 4 行目）のとおりにしてください。 [E118])",
+           "[story]\n[a]\nx\n[b]\ny\n"},
+          {"E118", "[story]\n[a]\nx\n",
+           R"(story.txt:1: error: the original's section [b] is not in this translation: the game asks for [b] by name and finds none of its entries; name the section exactly as the original (original.txt, line 4) does [E118])",
+           R"(story.txt:1: error: 原文のセクション [b] がこの翻訳にありません。ゲームは [b] を名前で探すため、そのエントリはどれも見つかりません。セクション名は原文（original.txt の 4 行目）のとおりにしてください。 [E118])",
+           "[story]\n[a]\nx\n[b]\ny\n"},
+          {"E119", six_lines({0, 1, 23, 4, 5}),
+           R"(story.txt:2: error: section [a] has 5 entries, and the original's (original.txt, line 2) has 6: from the first place where they stop pairing one to one, each later entry shows the text meant for another number; keep one line for each line of the original [E119])",
+           R"(story.txt:2: error: セクション [a] のエントリは 5 個で、原文（original.txt の 2 行目）は 6 個です。1 行ずつ対応しなくなったところから後は、どのエントリにも別の番号のための文が出ます。原文の 1 行に 1 行で訳してください。 [E119])",
+           six_lines({0, 1, 2, 3, 4, 5})},
+          {"N309", six_lines({0, 1, 23, 4, 5}),
+           R"(story.txt:5: note: the entries of [a] seem to stop pairing one to one with the original's here: this entry seems to hold two of the original's (original.txt, lines 5 and 6) [N309])",
+           R"(story.txt:5: note: [a] のエントリは、ここから原文と 1 行ずつ対応しなくなっているようです。このエントリは原文の 2 つ（original.txt の 5 行目と 6 行目）を 1 つにしたようです。 [N309])",
+           six_lines({0, 1, 2, 3, 4, 5})},
+          {"N309", "[story]\n[a]\nThe morning light came through the window.\nShe stretched and yawned.\n\"Is it seven already?\"\nThe clock on the wall\nsaid half past six.\nShe had thirty minutes before the bus.\nDownstairs, her mother was making tea.\n",
+           R"(story.txt:6: note: the entries of [a] seem to stop pairing one to one with the original's here: this entry and the next seem to hold one of the original's (original.txt, line 6) [N309])",
+           R"(story.txt:6: note: [a] のエントリは、ここから原文と 1 行ずつ対応しなくなっているようです。このエントリと次のエントリは、原文の 1 つ（original.txt の 6 行目）を分けたようです。 [N309])",
+           six_lines({0, 1, 2, 3, 4, 5})},
+          {"N309", six_lines({0, 1, 2, 3, 5}),
+           R"(story.txt:7: note: the entries of [a] seem to stop pairing one to one with the original's here: the original's entry at original.txt, line 7, seems to have no counterpart before this one [N309])",
+           R"(story.txt:7: note: [a] のエントリは、ここから原文と 1 行ずつ対応しなくなっているようです。原文のエントリ（original.txt の 7 行目）に当たるものが、このエントリの前にないようです。 [N309])",
+           six_lines({0, 1, 2, 3, 4, 5})},
+          {"N309", six_lines({0, 1, 2, 3, -1, 5}),
+           R"(story.txt:8: note: the entries of [a] seem to stop pairing one to one with the original's here: an empty line stands before this entry where the original has an entry (original.txt, line 7) [N309])",
+           R"(story.txt:8: note: [a] のエントリは、ここから原文と 1 行ずつ対応しなくなっているようです。原文ではエントリのあるところ（original.txt の 7 行目）で、このエントリの前が空行になっています。 [N309])",
+           six_lines({0, 1, 2, 3, 4, 5})},
+          {"N309", six_lines({0, 12, 3, 45}),
+           R"(story.txt:4: note: the entries of [a] seem to stop pairing one to one with the original's here: this entry seems to hold two of the original's (original.txt, lines 4 and 5); 1 more place drifts later in the section [N309])",
+           R"(story.txt:4: note: [a] のエントリは、ここから原文と 1 行ずつ対応しなくなっているようです。このエントリは原文の 2 つ（original.txt の 4 行目と 5 行目）を 1 つにしたようです。この後もこのセクションの 1 か所でずれています。 [N309])",
+           six_lines({0, 1, 2, 3, 4, 5})},
+          {"W217", "[story]\n[a]\nx\n[extra]\ny\n",
+           R"(story.txt:4: warning: section [extra] is not in the original (original.txt): the game does not ask for it unless its own code changes; remove it, or name it as the original names its section [W217])",
+           R"(story.txt:4: warning: セクション [extra] は原文（original.txt）にありません。ゲームのほうを変えない限り、ゲームはこのセクションを探しません。消すか、原文のセクションの名前にしてください。 [W217])",
+           "[story]\n[a]\nx\n"},
+          {"W218", "[story]\nHello you.\n",
+           R"(story.txt:2: warning: entry [story] 0 holds 0 markup runs, and the original's (original.txt, line 2) holds 1, or other ones: the game interprets runs such as %name%, {0}, <wait=30> and \n; keep the same ones, as many times [W218])",
+           R"(story.txt:2: warning: エントリ [story] の 0 のマークアップは 0 個で、原文（original.txt の 2 行目）は 1 個か、別のものです。ゲームは %name%、{0}、<wait=30>、\n などを解釈します。同じものを同じ数だけ残してください。 [W218])",
+           "[story]\nHello %name%.\n"},
+          {"N308", "[story]\n[b]\ny\n[a]\nx\n",
+           R"(story.txt:4: note: section [a] comes in another order than in the original (original.txt, line 2); the game finds sections by name, so what it reads does not change [N308])",
+           R"(story.txt:4: note: セクション [a] は原文（original.txt の 2 行目）と順序が違います。ゲームはセクションを名前で探すので、読むものは変わりません。 [N308])",
+           "[story]\n[a]\nx\n[b]\ny\n"},
           {"E115", lit("[story]\n\xE3\x81\x82\n"),
            R"(story.txt:1: error: the file is saved as UTF-8 without a byte-order mark: story2ini copies its bytes as they are, and the game reads them as Shift_JIS, so every line with Japanese text comes out garbled; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E115])",
            R"(story.txt:1: error: ファイルが BOM なしの UTF-8 で保存されています。story2ini はバイトをそのまま書き写し、ゲームはそれを Shift_JIS として読むため、日本語を含む行はすべて文字化けします。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E115])"},
@@ -734,9 +804,14 @@ TEST(Check, SaysEachFindingInWordsInBothLanguages) {
       SCOPED_TRACE(std::string(c.code) + (ja ? " ja" : " en"));
       FakeIo io;
       io.files["story.txt"] = c.story_txt;
+      std::vector<std::string> args;
+      if (!c.original.empty()) {
+        io.files["original.txt"] = c.original;
+        args.push_back("--like=original.txt");
+      }
       const std::string tag = std::string(" [") + c.code + "]";
       std::vector<std::string> found;
-      for (const std::string& l : lines_of(run_check(io, {}, language).report)) {
+      for (const std::string& l : lines_of(run_check(io, args, language).report)) {
         if (l.size() > tag.size() && l.compare(l.size() - tag.size(), tag.size(), tag) == 0) {
           found.push_back(l);
         }
@@ -798,6 +873,122 @@ TEST(Check, SaysWhatToDoWhenTheStoryIsNotThere) {
     EXPECT_EQ(status, 2);
     EXPECT_EQ(host.report, row.expected);
   }
+}
+
+// A translation against its original: each kind of slip gives its findings and exit status,
+// and a clean translation in another language none, whatever its lengths.
+TEST(Like, FindsWhereATranslationDrifts) {
+  struct Row {
+    const char* name;
+    std::string original;
+    std::string translation;
+    int status;
+    std::vector<std::string> findings;
+  };
+  const std::string six = six_lines({0, 1, 2, 3, 4, 5});
+  // Shift_JIS: an original in Japanese, a translation in English of the same lines.
+  const std::string japanese = lit(
+      "[story]\n[ch1]\n\x81\x75\x82\xA8\x82\xCD\x82\xE6\x82\xA4\x81\x41%name%\x81\x42\x81\x76\n"
+      "\x8D\xA1\x93\xFA\x82\xCD\x82\xA2\x82\xA2\x93\x56\x8B\x43\x82\xBE\x81\x42\n"
+      "\x90\xAF\x82\xAA{0}\x8C\xC2\x8C\xA9\x82\xA6\x82\xE9\x81\x42\n");
+  const Row rows[] = {
+      {"the same lines", six, six, 0, {}},
+      {"a clean translation", japanese,
+       "[story]\n[ch1]\n\"Good morning, %name%.\"\nIt is a nice day today.\nI can see {0} stars.\n",
+       0, {}},
+      {"markup typed in full width", "[story]\n%name% came.\n",
+       lit("[story]\n\x81\x93name\x81\x93\x82\xAA\x97\x88\x82\xBD\x81\x42\n"), 0, {}},
+      {"a per cent sign is no markup", "[story]\n50% off.\n", lit("[story]\n50\x81\x93\x88\xF8\x82\xAB\n"),
+       0, {}},
+      {"a merge", six, six_lines({0, 1, 23, 4, 5}), 2, {"2 E119", "5 N309"}},
+      {"a split", six,
+       "[story]\n[a]\n" + std::string(kSixLines[0]) + "\n" + kSixLines[1] + "\n" + kSixLines[2] +
+           "\nThe clock on the wall\nsaid half past six.\n" + kSixLines[4] + "\n" + kSixLines[5] + "\n",
+       2, {"2 E119", "6 N309"}},
+      {"a dropped line", six, six_lines({0, 1, 2, 3, 5}), 2, {"2 E119", "7 N309"}},
+      {"an empty line for a line", six, six_lines({0, 1, 2, 3, -1, 5}), 2, {"2 E119", "8 N309"}},
+      {"drifts that cancel out: no guess", six,
+       six_lines({0, 12, 3, 4}) + "Downstairs, her mother\nwas making tea.\n", 0, {}},
+      {"markup dropped", "[story]\nHello, %name%.\n", "[story]\nHello.\n", 1, {"2 W218"}},
+      {"markup doubled", "[story]\n<wait=30>Hi\n", "[story]\n<wait=30>Hi<wait=30>\n", 1, {"2 W218"}},
+      {"a translated section name", "[story]\n[a]\nx\n[b]\ny\n", "[story]\n[a]\nx\n[B2]\ny\n", 2,
+       {"4 E118"}},
+      {"a section less", "[story]\n[a]\nx\n[b]\ny\n", "[story]\n[a]\nx\n", 2, {"1 E118"}},
+      {"a section more", "[story]\n[a]\nx\n", "[story]\n[a]\nx\n[c]\ny\n", 1, {"4 W217"}},
+      {"another order", "[story]\n[a]\nx\n[b]\ny\n", "[story]\n[b]\ny\n[a]\nx\n", 0, {"4 N308"}},
+      {"names as the game compares them", "[story]\n[Chapter1]\nx\n", "[story]\n[ chapter1 ]\nx\n",
+       0, {"2 N304"}},
+      {"the story's own findings too", "[story]\nx\n", "[story]\n\x81\x6Dx\x81\x6E\n", 1,
+       {"2 W210"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    FakeIo io;
+    io.files["original.txt"] = row.original;
+    io.files["story.txt"] = row.translation;
+    const testing::CheckRun r = run_check(io, {"--like=original.txt"});
+    EXPECT_EQ(places_and_codes(r.report), row.findings) << r.report;
+    EXPECT_EQ(r.status, row.status);
+    // The option's other spelling, and the findings' codes taken by --ignore.
+    EXPECT_EQ(run_check(io, {"--like", "original.txt"}).report, r.report);
+  }
+}
+
+// --list --like: each entry of the translation with the original's line it pairs with, before
+// any mark it has; in both forms.
+TEST(Like, ListsEachEntryWithItsOriginal) {
+  FakeIo io;
+  io.files["original.txt"] = six_lines({0, 1, 2, 3, 4, 5});
+  io.files["story.txt"] = six_lines({0, 1, 23, 4, 5}) + "[x\r]\nz\n";
+  EXPECT_EQ(run_check(io, {"--list", "--like=original.txt"}).report,
+            "story.txt:3: [a] 0 ~ original.txt:3\n"
+            "story.txt:4: [a] 1 ~ original.txt:4\n"
+            "story.txt:5: [a] 2 ~ original.txt:5+6\n"
+            "story.txt:6: [a] 3 ~ original.txt:7\n"
+            "story.txt:7: [a] 4 ~ original.txt:8\n"
+            "story.txt:9: [x\\x0D] 0 ~ - (not read back as written: see line 8)\n");
+  EXPECT_EQ(run_check(io, {"--list", "--like=original.txt"}, check::Language::english,
+                      check::ReportForm::msvc)
+                .report,
+            "story.txt(3): [a] 0 ~ original.txt(3)\n"
+            "story.txt(4): [a] 1 ~ original.txt(4)\n"
+            "story.txt(5): [a] 2 ~ original.txt(5+6)\n"
+            "story.txt(6): [a] 3 ~ original.txt(7)\n"
+            "story.txt(7): [a] 4 ~ original.txt(8)\n"
+            "story.txt(9): [x\\x0D] 0 ~ - (not read back as written: see line 8)\n");
+  // --ignore takes the comparison's codes too.
+  FakeIo drift;
+  drift.files["original.txt"] = six_lines({0, 1, 2, 3, 4, 5});
+  drift.files["story.txt"] = six_lines({0, 1, 23, 4, 5});
+  EXPECT_EQ(run_check(drift, {"--like=original.txt", "--ignore=E119,n309"}).report,
+            "story.txt: 2 sections, 5 entries; no problems found; 2 ignored\n");
+}
+
+// What the comparison cannot do is said as the other problems are, in both languages.
+TEST(Like, SaysWhenTheOriginalCannotBeRead) {
+  FakeIo io;
+  io.files["story.txt"] = "[story]\nx\n";
+  EXPECT_EQ(run_check(io, {"--like=gone.txt"}).report,
+            "gone.txt: error: cannot open it: no such file; check the name and the folder [E001]\n");
+  EXPECT_EQ(run_check(io, {"--like=gone.txt"}, check::Language::japanese).report,
+            "gone.txt: error: 開けません（ファイルがありません）。名前とフォルダーを確かめて"
+            "ください。 [E001]\n");
+  const testing::CheckRun bare = run_check(io, {"--like"});
+  EXPECT_EQ(bare.status, 2);
+  EXPECT_EQ(bare.report,
+            "story2ini-check: --like takes the original's file.\n"
+            "story2ini-check --help shows how to use it.\n");
+  EXPECT_EQ(run_check(io, {"--like"}, check::Language::japanese).report,
+            "story2ini-check: --like には原文のファイルを指定してください。\n"
+            "使い方は story2ini-check --help で表示されます。\n");
+  FakeIo failing;
+  failing.files["original.txt"] = "[story]\nx\n";
+  failing.files["story.txt"] = "[story]\nx\n";
+  failing.fail_read_at = 3;
+  EXPECT_EQ(run_check(failing, {"--like=original.txt"}).report,
+            "original.txt: error: reading failed part-way; nothing is compared [E002]\n");
+  EXPECT_EQ(run_check(failing, {"--like=original.txt"}, check::Language::japanese).report,
+            "original.txt: error: 読み込みが途中で失敗しました。比べられません。 [E002]\n");
 }
 
 // Every other line the checker writes, in both languages, whole: the summary, the line for a
@@ -1083,7 +1274,7 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        {},
        missing,
        0,
-       "Usage: story2ini-check [--list] [--all] [--ignore=CODE,...]\n"
+       "Usage: story2ini-check [--list] [--all] [--ignore=CODE,...] [--like=ORIGINAL]\n"
        "                      [--format=gnu|msvc] [--encoding=utf-8] [FILE]\n"
        "Reads FILE (story.txt in the current folder when none is given) as story2ini reads\n"
        "story.txt, and tells line by line what story2ini and a game that reads story.ini\n"
@@ -1092,6 +1283,8 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "  --list     list every entry line as FILE:LINE: [section] NUMBER\n"
        "  --all      show every finding, not 20 each of W204, W205, W206 and W216\n"
        "  --ignore=CODE,...  neither show nor count findings with these codes\n"
+       "  --like=ORIGINAL  compare FILE, a translation, with ORIGINAL: sections, entry\n"
+       "             counts, where entries drift, markup (--list: each entry's original line)\n"
        "  --format=gnu   FILE:LINE:COLUMN: (the column in bytes); the default but on Windows\n"
        "  --format=msvc  FILE(LINE,COLUMN): (the column in characters); the default on Windows\n"
        "  --encoding=utf-8  on Windows, write to a pipe or a file in UTF-8, not in the\n"
@@ -1107,7 +1300,7 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        {},
        missing,
        0,
-       "使い方: story2ini-check [--list] [--all] [--ignore=コード,...]\n"
+       "使い方: story2ini-check [--list] [--all] [--ignore=コード,...] [--like=原文]\n"
        "                        [--format=gnu|msvc] [--encoding=utf-8] [ファイル]\n"
        "ファイル（省略時はカレントフォルダーの story.txt）を story2ini と同じ方法で読み、\n"
        "story2ini と、story.ini を読むゲームがそれをどう扱うかを行ごとに報告します。\n"
@@ -1116,6 +1309,8 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "  --list     エントリ行をすべて「ファイル:行: [セクション] 番号」の形で表示する\n"
        "  --all      W204、W205、W206、W216 を種類ごとに 20 件で省略せず、すべて表示する\n"
        "  --ignore=コード,...  そのコードの指摘を表示も数えもしない\n"
+       "  --like=原文  翻訳を原文と比べ、セクション、エントリの数、ずれ始めるところ、\n"
+       "             マークアップを調べる（--list では各エントリに原文の行を示す）\n"
        "  --format=gnu   「ファイル:行:桁:」の形（桁はバイト）。Windows 以外での既定\n"
        "  --format=msvc  「ファイル(行,桁):」の形（桁は文字）。Windows での既定\n"
        "  --encoding=utf-8  Windows でパイプやファイルに出すとき、コンソールのコード\n"
@@ -1316,7 +1511,7 @@ TEST(Check, CommandLine) {
     std::string starts;
   };
   const Row rows[] = {
-      {{"--help"}, 0, "Usage: story2ini-check [--list] [--all] [--ignore=CODE,...]\n"},
+      {{"--help"}, 0, "Usage: story2ini-check [--list] [--all] [--ignore=CODE,...] [--like=ORIGINAL]\n"},
       {{"--ignore=W999"}, 2, "story2ini-check: --ignore takes the codes of findings, not: W999\n"},
       {{"--ignore=E001"}, 2, "story2ini-check: --ignore takes the codes of findings, not: E001\n"},
       {{"--ignore=N303,"}, 2, "story2ini-check: --ignore takes the codes of findings, not: \n"},

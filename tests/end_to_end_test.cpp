@@ -801,9 +801,14 @@ TEST(EndToEnd, CheckReportsAndWritesNothing) {
     EXPECT_EQ(r.status, row.status);
     std::string expected =
         foreign() && !row.windows_report.empty() ? row.windows_report : row.report;
-    if (const std::size_t at = expected.find("(\xE2\x89\x92)");
-        at != std::string::npos && !foreign() && !c_library_converts_cp932()) {
-      expected.replace(at, 5, "(\\x87\\x90)");
+    if (const std::size_t at = expected.find("(\xE2\x89\x92)"); at != std::string::npos) {
+      // Redirected, the Windows report is in the system's code page, which with this locale
+      // lacks the character: "?". The POSIX host without code page 932 shows the story's bytes.
+      if (foreign()) {
+        expected.replace(at, 5, "(?)");
+      } else if (!c_library_converts_cp932()) {
+        expected.replace(at, 5, "(\\x87\\x90)");
+      }
     }
     EXPECT_EQ(r.standard_output, expected);
     std::vector<fs::path> left;

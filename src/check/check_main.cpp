@@ -6,7 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "check/encoding.h"
 #include "check/finding_table.h"
+#include "check/likeness.h"
+#include "check/outline.h"
 #include "check/report.h"
 #include "check/story_check.h"
 #include "messages.h"
@@ -25,7 +28,7 @@ constexpr std::string_view kReadFailedCode = "E002";
 
 std::string_view help(Language language) {
   if (language == Language::japanese) {
-    return "使い方: story2ini-check [--list] [--all] [--ignore=コード,...]\n"
+    return "使い方: story2ini-check [--list] [--all] [--ignore=コード,...] [--like=原文]\n"
            "                        [--format=gnu|msvc] [--encoding=utf-8] [ファイル]\n"
            "ファイル（省略時はカレントフォルダーの story.txt）を story2ini と同じ方法で読み、\n"
            "story2ini と、story.ini を読むゲームがそれをどう扱うかを行ごとに報告します。\n"
@@ -34,6 +37,8 @@ std::string_view help(Language language) {
            "  --list     エントリ行をすべて「ファイル:行: [セクション] 番号」の形で表示する\n"
            "  --all      W204、W205、W206、W216 を種類ごとに 20 件で省略せず、すべて表示する\n"
            "  --ignore=コード,...  そのコードの指摘を表示も数えもしない\n"
+           "  --like=原文  翻訳を原文と比べ、セクション、エントリの数、ずれ始めるところ、\n"
+           "             マークアップを調べる（--list では各エントリに原文の行を示す）\n"
            "  --format=gnu   「ファイル:行:桁:」の形（桁はバイト）。Windows 以外での既定\n"
            "  --format=msvc  「ファイル(行,桁):」の形（桁は文字）。Windows での既定\n"
            "  --encoding=utf-8  Windows でパイプやファイルに出すとき、コンソールのコード\n"
@@ -44,7 +49,7 @@ std::string_view help(Language language) {
            "終了コード: 0 指摘なし（備考は除く）、1 警告のみ、2 エラーあり、またはファイルが"
            "読めない\n";
   }
-  return "Usage: story2ini-check [--list] [--all] [--ignore=CODE,...]\n"
+  return "Usage: story2ini-check [--list] [--all] [--ignore=CODE,...] [--like=ORIGINAL]\n"
          "                      [--format=gnu|msvc] [--encoding=utf-8] [FILE]\n"
          "Reads FILE (story.txt in the current folder when none is given) as story2ini reads\n"
          "story.txt, and tells line by line what story2ini and a game that reads story.ini\n"
@@ -53,6 +58,8 @@ std::string_view help(Language language) {
          "  --list     list every entry line as FILE:LINE: [section] NUMBER\n"
          "  --all      show every finding, not 20 each of W204, W205, W206 and W216\n"
          "  --ignore=CODE,...  neither show nor count findings with these codes\n"
+         "  --like=ORIGINAL  compare FILE, a translation, with ORIGINAL: sections, entry\n"
+         "             counts, where entries drift, markup (--list: each entry's original line)\n"
          "  --format=gnu   FILE:LINE:COLUMN: (the column in bytes); the default but on Windows\n"
          "  --format=msvc  FILE(LINE,COLUMN): (the column in characters); the default on Windows\n"
          "  --encoding=utf-8  on Windows, write to a pipe or a file in UTF-8, not in the\n"
@@ -165,6 +172,7 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   std::array<bool, kKindCount> ignored{};
   bool named = false;
   bool options_done = false;
+  const char* like = nullptr;  // --like: the original a translation is compared with
   const bool ja = language == Language::japanese;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -182,6 +190,15 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
       all = true;
     } else if (!options_done && (arg == "--format=gnu" || arg == "--format=msvc")) {
       form = arg == "--format=gnu" ? ReportForm::gnu : ReportForm::msvc;
+    } else if (!options_done && (arg.substr(0, 7) == "--like=" || arg == "--like")) {
+      if (arg == "--like" && i + 1 == argc) {
+        host.write(ja ? "story2ini-check: --like には原文のファイルを指定してください。\n"
+                        "使い方は story2ini-check --help で表示されます。\n"
+                      : "story2ini-check: --like takes the original's file.\n"
+                        "story2ini-check --help shows how to use it.\n");
+        return kErrors;
+      }
+      like = arg == "--like" ? argv[++i] : argv[i] + 7;
     } else if (!options_done && arg.substr(0, 11) == "--encoding=") {
       const std::string_view value = arg.substr(11);
       if (value != "utf-8" && value != "UTF-8" && value != "utf8" && value != "UTF8") {
@@ -222,7 +239,30 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   }
 
   const std::string shown_name = host.argument_text(name);
-  Report report(host, {language, form, list, all, ignored}, shown_name);
+  ReportOptions options{language, form, list, all, ignored, nullptr, {}};
+  Likeness likeness;
+  if (like != nullptr) {
+    // The original is read first: what cannot be compared is told before anything else.
+    const std::string original_name = host.argument_text(like);
+    const StoryOutline original = outline_story(io, like, survey_encoding(io, like).utf8);
+    if (!original.opened) {
+      host.write(finding_line(form, original_name, 0, 0, Severity::error, kCannotOpenCode,
+                              cannot_open(host.why_not_opened(like), language, true,
+                                          host.takes_dropped_files())));
+      return kErrors;
+    }
+    if (original.read_failed) {
+      host.write(finding_line(form, original_name, 0, 0, Severity::error, kReadFailedCode,
+                              ja ? "読み込みが途中で失敗しました。比べられません。"
+                                 : "reading failed part-way; nothing is compared"));
+      return kErrors;
+    }
+    const StoryOutline translation = outline_story(io, name, survey_encoding(io, name).utf8);
+    likeness = compare_stories(original, translation, original_name);
+    options.pairs = &likeness.pairs;
+    options.original = original_name;
+  }
+  Report report(host, options, shown_name);
   const CheckSummary s = check_story(io, name, report);
   if (!s.opened) {
     host.write(finding_line(form, shown_name, 0, 0, Severity::error, kCannotOpenCode,
@@ -230,6 +270,7 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
                                         host.takes_dropped_files())));
     return kErrors;
   }
+  for (const Finding& f : likeness.findings) report.finding(f);
   if (s.read_failed) {
     report.line(finding_line(form, shown_name, 0, 0, Severity::error, kReadFailedCode,
                              ja ? "読み込みが途中で失敗しました。上の結果はそれより前の行のもの"

@@ -184,6 +184,29 @@ constexpr KindRow kRows[] = {
      "セクション見出し {section} の名前に 0 のバイト（多くのエディターでは見えません）がある"
      "ため、ゲームはこのセクションを名前で見つけられず、エントリはどれも読めません。0 のバイトを"
      "取り除いてください。"},
+    {Kind::section_missing,
+     Severity::error,
+     "E118",
+     {},
+     "the original's section {section} is not in this translation{stand_in?, which has {quoted} "
+     "in its place (a translated section name?)|}: the game asks for {section} by name and finds "
+     "none of its entries; name the section exactly as the original ({other_file}, line "
+     "{other_line}) does",
+     "原文のセクション {section} がこの翻訳にありません{stand_in?（代わりに {quoted} があります。"
+     "セクション名を訳していませんか）|}。ゲームは {section} を名前で探すため、そのエントリは"
+     "どれも見つかりません。セクション名は原文（{other_file} の {other_line} 行目）のとおりに"
+     "してください。"},
+    {Kind::entry_count_differs,
+     Severity::error,
+     "E119",
+     {},
+     "section {section} has {count} entries, and the original's ({other_file}, line "
+     "{other_line}) has {other_count}: from the first place where they stop pairing one to one, "
+     "each later entry shows the text meant for another number; keep one line for each line of "
+     "the original",
+     "セクション {section} のエントリは {count} 個で、原文（{other_file} の {other_line} 行目）"
+     "は {other_count} 個です。1 行ずつ対応しなくなったところから後は、どのエントリにも別の番号"
+     "のための文が出ます。原文の 1 行に 1 行で訳してください。"},
     {Kind::marker_lookalike,
      Severity::warning,
      "W201",
@@ -300,6 +323,24 @@ constexpr KindRow kRows[] = {
      "全角の空白だけの行は空行ではなく、エントリ {entry} になります。ゲームには空のメッセージが"
      "出て、{section} のこれより後のエントリ番号は 1 ずつずれます。空行のつもりなら全角の空白を"
      "消してください。"},
+    {Kind::section_added,
+     Severity::warning,
+     "W217",
+     {},
+     "section {section} is not in the original ({other_file}): the game does not ask for it "
+     "unless its own code changes; remove it, or name it as the original names its section",
+     "セクション {section} は原文（{other_file}）にありません。ゲームのほうを変えない限り、"
+     "ゲームはこのセクションを探しません。消すか、原文のセクションの名前にしてください。"},
+    {Kind::markup_differs,
+     Severity::warning,
+     "W218",
+     {},
+     "entry {entry} holds {count} markup runs, and the original's ({other_file}, line "
+     "{other_line}) holds {other_count}, or other ones: the game interprets runs such as %name%, "
+     "{0}, <wait=30> and \\n; keep the same ones, as many times",
+     "エントリ {entry} のマークアップは {count} 個で、原文（{other_file} の {other_line} 行目）"
+     "は {other_count} 個か、別のものです。ゲームは %name%、{0}、<wait=30>、\\n などを解釈"
+     "します。同じものを同じ数だけ残してください。"},
     {Kind::line_999,
      Severity::note,
      "N301",
@@ -353,6 +394,35 @@ constexpr KindRow kRows[] = {
      "the line if it is a note to yourself",
      "「#」と空白で始まる行はエントリ {entry} になり、ゲームに表示されます。自分用のメモなら行を"
      "消してください。"},
+    {Kind::section_order,
+     Severity::note,
+     "N308",
+     {},
+     "section {section} comes in another order than in the original ({other_file}, line "
+     "{other_line}); the game finds sections by name, so what it reads does not change",
+     "セクション {section} は原文（{other_file} の {other_line} 行目）と順序が違います。ゲームは"
+     "セクションを名前で探すので、読むものは変わりません。"},
+    {Kind::drift_begins,
+     Severity::note,
+     "N309",
+     {},
+     "the entries of {section} seem to stop pairing one to one with the original's here: "
+     "{merge?this entry seems to hold two of the original's ({other_file}, lines {other_line} "
+     "and {other_last})|{split?this entry and the next seem to hold one of the original's "
+     "({other_file}, line {other_line})|{dropped?the original's entry at {other_file}, line "
+     "{other_line}, seems to have no counterpart before this one|{added?this entry seems to have "
+     "no counterpart in the original (near {other_file}, line {other_line})|an empty line stands "
+     "before this entry where the original has an entry ({other_file}, line "
+     "{other_line})}}}}{more?; {more} more {one_more?place drifts|places drift} later in the "
+     "section|}",
+     "{section} のエントリは、ここから原文と 1 行ずつ対応しなくなっているようです。{merge?この"
+     "エントリは原文の 2 つ（{other_file} の {other_line} 行目と {other_last} 行目）を 1 つに"
+     "したようです|{split?このエントリと次のエントリは、原文の 1 つ（{other_file} の "
+     "{other_line} 行目）を分けたようです|{dropped?原文のエントリ（{other_file} の "
+     "{other_line} 行目）に当たるものが、このエントリの前にないようです|{added?このエントリに"
+     "当たるものが原文（{other_file} の {other_line} 行目あたり）にないようです|原文では"
+     "エントリのあるところ（{other_file} の {other_line} 行目）で、このエントリの前が空行に"
+     "なっています}}}}。{more?この後もこのセクションの {more} か所でずれています。|}"},
 };
 
 constexpr bool rows_in_order() {
@@ -444,6 +514,16 @@ bool fact(std::string_view name, const Finding& f, const ShownTexts& t, bool ja,
     out = num(f.lines) + (ja ? " 行" : f.lines == 1 ? " line" : " lines");
   } else if (name == "other_line") {
     out = num(f.other.line);
+  } else if (name == "other_last") {
+    out = num(f.other_last);
+  } else if (name == "other_file") {
+    out = f.other.file;
+  } else if (name == "count") {
+    out = num(f.count);
+  } else if (name == "other_count") {
+    out = num(f.other_count);
+  } else if (name == "more") {
+    out = num(f.more);
   } else if (name == "code") {
     out = hex_code(f.code);
   } else if (name == "read_back") {
@@ -468,6 +548,13 @@ bool holds(std::string_view name, const Finding& f, const ShownTexts& t) {
   if (name == "wide") return f.wide_space;
   if (name == "into") return !f.texts.into.empty();
   if (name == "header") return !t.header.empty();
+  if (name == "stand_in") return !t.quoted.empty();
+  if (name == "more") return f.more > 0;
+  if (name == "one_more") return f.more == 1;
+  if (name == "merge") return f.drift == Drift::merge;
+  if (name == "split") return f.drift == Drift::split;
+  if (name == "dropped") return f.drift == Drift::dropped;
+  if (name == "added") return f.drift == Drift::added;
   return false;
 }
 

@@ -31,6 +31,8 @@ enum class Kind {
   utf8_no_mark,          // the whole file is UTF-8 without a byte-order mark: read as Shift_JIS
   bom_hides_marker,      // "[story]" on line 1 behind a byte-order mark: no story at all
   zero_byte_in_name,     // a zero byte in a section name leaves a name that no game asks for
+  section_missing,       // --like: a section of the original that the translation lacks
+  entry_count_differs,   // --like: a section with another number of entries than the original's
   // warnings
   marker_lookalike,      // looks like "[story]" but is not exactly it
   marker_glued,          // "[story]" as the tail of a long header line
@@ -45,6 +47,8 @@ enum class Kind {
   comment_line,          // a line starting with ";" or "//" in the story: an entry, not a comment
   japanese_brackets,     // "【name】" alone on a line, a section's name inside: an entry
   wide_spaces_only,      // a line of blanks with a full-width space: an empty message shown
+  section_added,         // --like: a section that the original lacks
+  markup_differs,        // --like: an entry without the markup of its original
   // notes
   line_999,            // a line of exactly 999 bytes: an extra blank line follows its entry
   fullwidth_bracket,   // a line starting with a full-width bracket is an entry
@@ -53,9 +57,20 @@ enum class Kind {
   empty_section_name,  // "[]"
   second_code,         // a character code page 932 has twice: read back as its other code
   hash_line,           // a line starting with "#" and a blank: an entry, not a note
+  section_order,       // --like: sections in another order than the original's
+  drift_begins,        // --like: where a section's entries stop pairing one to one
 };
 
-inline constexpr int kKindCount = static_cast<int>(Kind::hash_line) + 1;
+inline constexpr int kKindCount = static_cast<int>(Kind::drift_begins) + 1;
+
+// How the entries of a translation stop pairing one to one with the original's.
+enum class Drift {
+  merge,    // one entry holds two of the original's
+  split,    // two entries hold one of the original's
+  dropped,  // an entry of the original has no counterpart
+  added,    // an entry has no counterpart in the original
+  blank,    // an empty line stands where the original has an entry
+};
 
 // Why an INI reader sees no closing "]" in a section header.
 enum class Unclosed {
@@ -77,7 +92,8 @@ struct StoryTexts {
   Text into;    // unclosed_section: the section (as written) the reader puts its entries in
   Text after;   // text_after_bracket: what follows the "]"
   Text quoted;  // japanese_brackets: the bracketed name; comment_line: what starts the comment;
-                // second_code: the character
+                // second_code: the character; section_missing: the translation's section in
+                // the missing one's place
 };
 
 // A line of a story: of this one (`file` empty), or of another.
@@ -100,7 +116,13 @@ struct Finding {
   bool blank_after = false;  // a long line's LF comes out as a blank line of its own
   std::uint64_t bytes = 0;   // a long line's length
   std::uint64_t lines = 0;   // lines left out after a Ctrl-Z
-  LinePlace other;           // duplicate_section: the first use of the name
+  LinePlace other;           // duplicate_section: the first use of the name; --like: the
+                             // original's line
+  std::uint64_t other_last = 0;   // drift_begins, a merge: the original's second line
+  std::uint64_t count = 0;        // --like: the translation's entries or markup runs
+  std::uint64_t other_count = 0;  // and the original's
+  std::uint64_t more = 0;         // drift_begins: later places in the section that drift too
+  Drift drift = Drift::merge;
   unsigned code = 0;         // a byte, or a pair as lead << 8 | second byte
   unsigned read_back = 0;    // second_code: the pair the reader gives back
   unsigned differs = 0;      // marker_lookalike: the MarkerDifference bits

@@ -107,6 +107,21 @@ void Report::entry(std::uint64_t line, std::string_view section, std::int32_t nu
   text_ += place(options_.form, name_, line, 0) + " ";
   text_ += label(section);
   text_ += " " + std::to_string(number);
+  if (options_.pairs != nullptr) {
+    // "~ original.txt:38", "~ original.txt(38+39)" for a merge, "~ -" for no counterpart.
+    const PairedLines p =
+        entries_ < options_.pairs->size() ? (*options_.pairs)[entries_] : PairedLines{};
+    ++entries_;
+    text_ += " ~ ";
+    if (p.first == 0) {
+      text_ += "-";
+    } else {
+      const std::string lines =
+          std::to_string(p.first) + (p.second > 0 ? "+" + std::to_string(p.second) : "");
+      text_ += options_.form == ReportForm::msvc ? options_.original + "(" + lines + ")"
+                                                 : options_.original + ":" + lines;
+    }
+  }
   if (spoiled_at > 0) {
     text_ += options_.language == Language::japanese
                  ? "（書いたとおりには読めません: " + std::to_string(spoiled_at) + " 行目を参照）"

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/check_host.h"
 #include "check/findings.h"
+#include "check/likeness.h"
 
 namespace story2ini::check {
 
@@ -28,6 +30,10 @@ struct ReportOptions {
   bool all = false;   // every finding, repeats included
   // Kinds the writer has accepted (--ignore): neither shown nor counted by severity.
   std::array<bool, kKindCount> ignored{};
+  // --list --like: for every entry, in order, the original's lines it pairs with, and the
+  // original's name as shown.
+  const std::vector<PairedLines>* pairs = nullptr;
+  std::string original;
 };
 
 // The report as the walk goes: each finding (or, with --list, each entry) as a line, collected
@@ -71,6 +77,7 @@ class Report final : public Listener {
   std::string last_section_;
   std::string last_label_;
   bool have_label_ = false;
+  std::size_t entries_ = 0;  // entries listed so far
 };
 
 }  // namespace story2ini::check

@@ -1,0 +1,135 @@
+#include "check/alignment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace story2ini::check {
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// How likely each step is before the lengths are looked at, as costs (-log of the probability).
+struct StepShape {
+  Step step;
+  int from_original;
+  int from_translation;
+  double prior;
+};
+constexpr StepShape kShapes[] = {
+    {Step::one_one, 1, 1, 0.89},  {Step::merge, 2, 1, 0.0445}, {Step::split, 1, 2, 0.0445},
+    {Step::dropped, 1, 0, 0.005}, {Step::added, 0, 1, 0.005},
+};
+
+// Variance of a translation's length per character of the original, as measured on sentence
+// pairs of unrelated languages.
+constexpr double kVariance = 6.8;
+
+struct Side {
+  double characters = 0;
+  std::uint64_t anchors = 0;
+  bool quoted = false;
+  bool blank = false;
+};
+
+Side side(std::span<const EntryOutline> entries, std::size_t from, int count) {
+  Side s;
+  for (int k = 0; k < count; ++k) {
+    const EntryOutline& e = entries[from + static_cast<std::size_t>(k)];
+    s.characters += e.characters;
+    s.anchors += e.anchors;
+    s.quoted = s.quoted || e.quoted;
+    s.blank = k == 0 ? e.blank : s.blank && e.blank;
+  }
+  return s;
+}
+
+double step_cost(const StepShape& shape, const Side& o, const Side& t, double ratio) {
+  double cost = -std::log(shape.prior);
+  // How far the translation's length is from what the original's predicts, in deviations.
+  const double expected = o.characters * ratio;
+  const double spread = std::sqrt(kVariance * ratio * (std::max(o.characters, 1.0)));
+  const double delta = std::fabs(t.characters - expected) / spread;
+  cost -= std::log(std::max(std::erfc(delta / std::sqrt(2.0)), 1e-300));
+  if (shape.from_original > 0 && shape.from_translation > 0) {
+    // What both sides keep, since the order of runs does not matter in the sums.
+    if (o.anchors != 0 && o.anchors == t.anchors) cost -= 4.0;
+    if (o.anchors != 0 && t.anchors != 0 && o.anchors != t.anchors) cost += 2.0;
+    if ((o.anchors == 0) != (t.anchors == 0)) cost += 1.0;
+    cost += o.quoted == t.quoted ? -0.5 : 1.0;
+    if (t.blank && !o.blank) cost += 6.0;
+  }
+  return cost;
+}
+
+}  // namespace
+
+std::vector<Pairing> align_entries(std::span<const EntryOutline> original,
+                                   std::span<const EntryOutline> translation) {
+  const std::size_t n = original.size();
+  const std::size_t m = translation.size();
+  double total_o = 0;
+  double total_t = 0;
+  for (const EntryOutline& e : original) total_o += e.characters;
+  for (const EntryOutline& e : translation) total_t += e.characters;
+  const double ratio = total_o > 0 && total_t > 0 ? total_t / total_o : 1.0;
+
+  // Cell (i, j): the first i entries of the original and j of the translation paired. Only j
+  // within `band` of the diagonal is kept.
+  const std::size_t gap = n > m ? n - m : m - n;
+  const std::size_t band = gap + 12;
+  const std::size_t width = 2 * band + 1;
+  const auto centre = [&](std::size_t i) { return n == 0 ? 0 : i * m / n; };
+  const auto slot = [&](std::size_t i, std::size_t j, std::size_t& at) {
+    const std::size_t c = centre(i);
+    if (j + band < c || j > c + band) return false;
+    at = i * width + (j + band - c);
+    return true;
+  };
+  std::vector<double> cost((n + 1) * width, kInfinity);
+  std::vector<unsigned char> from((n + 1) * width, 0);
+  std::size_t at = 0;
+  slot(0, 0, at);
+  cost[at] = 0;
+  for (std::size_t i = 0; i <= n; ++i) {
+    const std::size_t c = centre(i);
+    const std::size_t low = c > band ? c - band : 0;
+    const std::size_t high = std::min(m, c + band);
+    for (std::size_t j = low; j <= high; ++j) {
+      std::size_t here = 0;
+      if (!slot(i, j, here) || (i == 0 && j == 0)) continue;
+      for (unsigned k = 0; k < std::size(kShapes); ++k) {
+        const StepShape& shape = kShapes[k];
+        const auto di = static_cast<std::size_t>(shape.from_original);
+        const auto dj = static_cast<std::size_t>(shape.from_translation);
+        std::size_t before = 0;
+        if (i < di || j < dj || !slot(i - di, j - dj, before) || cost[before] == kInfinity) {
+          continue;
+        }
+        const double c2 = cost[before] + step_cost(shape, side(original, i - di, shape.from_original),
+                                                    side(translation, j - dj, shape.from_translation),
+                                                    ratio);
+        if (c2 < cost[here]) {
+          cost[here] = c2;
+          from[here] = static_cast<unsigned char>(k);
+        }
+      }
+    }
+  }
+  std::vector<Pairing> path;
+  std::size_t i = n;
+  std::size_t j = m;
+  while (i > 0 || j > 0) {
+    std::size_t here = 0;
+    if (!slot(i, j, here)) break;  // cannot happen: the band holds the corner
+    const StepShape& shape = kShapes[from[here]];
+    i -= static_cast<std::size_t>(shape.from_original);
+    j -= static_cast<std::size_t>(shape.from_translation);
+    path.push_back({shape.step, i, j});
+  }
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
+}  // namespace story2ini::check

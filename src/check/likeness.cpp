@@ -1,0 +1,168 @@
+#include "check/likeness.h"
+
+#include <string_view>
+#include <unordered_map>
+
+#include "check/alignment.h"
+
+namespace story2ini::check {
+namespace {
+
+struct Comparison {
+  const StoryOutline& original;
+  const StoryOutline& translation;
+  const std::string& name;
+  Likeness out;
+
+  std::string_view keep(std::string_view text) { return out.texts.emplace_back(text); }
+
+  Finding at(Kind kind, std::uint64_t line, const SectionOutline& section, std::uint64_t other) {
+    Finding f;
+    f.kind = kind;
+    f.line = line;
+    f.texts.section = keep(section.header);
+    f.other.file = name;
+    f.other.line = other;
+    return f;
+  }
+};
+
+Drift drift_of(const Pairing& p, const SectionOutline& translation) {
+  switch (p.step) {
+    case Step::merge:
+      return Drift::merge;
+    case Step::split:
+      return Drift::split;
+    case Step::added:
+      return Drift::added;
+    case Step::one_one:
+    case Step::dropped:
+      break;
+  }
+  const bool empty_line = p.translation < translation.entries.size() &&
+                          translation.entries[p.translation].after_empty_line;
+  return empty_line ? Drift::blank : Drift::dropped;
+}
+
+// The entries of one pair of sections: --list's pairs, markup kept, and, where the counts differ,
+// where the drift begins. Where the counts are the same, no guess about a drift is made: a guess
+// must never turn a clean translation into a finding.
+void compare_entries(Comparison& c, const SectionOutline& o, const SectionOutline& t,
+                     std::size_t first_pair) {
+  const std::vector<Pairing> path = align_entries(o.entries, t.entries);
+  const Pairing* first_drift = nullptr;
+  std::uint64_t more = 0;
+  for (const Pairing& p : path) {
+    const auto pair = [&](std::size_t k, PairedLines lines) {
+      if (first_pair + k < c.out.pairs.size()) c.out.pairs[first_pair + k] = lines;
+    };
+    switch (p.step) {
+      case Step::one_one: {
+        const EntryOutline& a = o.entries[p.original];
+        const EntryOutline& b = t.entries[p.translation];
+        pair(p.translation, {a.line, 0});
+        if (a.markup != b.markup) {
+          Finding f = c.at(Kind::markup_differs, b.line, t, a.line);
+          f.first = static_cast<std::int32_t>(p.translation);
+          f.count = b.markup_runs;
+          f.other_count = a.markup_runs;
+          c.out.findings.push_back(f);
+        }
+        continue;
+      }
+      case Step::merge:
+        pair(p.translation, {o.entries[p.original].line, o.entries[p.original + 1].line});
+        break;
+      case Step::split:
+        pair(p.translation, {o.entries[p.original].line, 0});
+        pair(p.translation + 1, {o.entries[p.original].line, 0});
+        break;
+      case Step::added:
+        break;
+      case Step::dropped:
+        break;
+    }
+    if (first_drift == nullptr) {
+      first_drift = &p;
+    } else {
+      ++more;
+    }
+  }
+  if (o.entries.size() == t.entries.size()) return;
+  Finding count = c.at(Kind::entry_count_differs, t.line, t, o.line);
+  count.count = t.entries.size();
+  count.other_count = o.entries.size();
+  c.out.findings.push_back(count);
+  if (first_drift == nullptr) return;
+  const Pairing& p = *first_drift;
+  // The place: the translation's entry where it begins (after a dropped one at the end, the
+  // last); the original's entry beside it.
+  const std::size_t j = p.translation < t.entries.size() ? p.translation : t.entries.size() - 1;
+  const std::size_t i = p.original < o.entries.size() ? p.original : o.entries.size() - 1;
+  Finding f = c.at(Kind::drift_begins, t.entries.empty() ? t.line : t.entries[j].line, t,
+                   o.entries.empty() ? o.line : o.entries[i].line);
+  f.drift = drift_of(p, t);
+  if (f.drift == Drift::merge) f.other_last = o.entries[i + 1].line;
+  f.more = more;
+  c.out.findings.push_back(f);
+}
+
+}  // namespace
+
+Likeness compare_stories(const StoryOutline& original, const StoryOutline& translation,
+                         const std::string& original_name) {
+  Comparison c{original, translation, original_name, {}};
+  std::size_t entries = 0;
+  for (const SectionOutline& s : translation.sections) entries += s.entries.size();
+  c.out.pairs.assign(entries, {});
+  // The game finds the first section of a name: so does the pairing.
+  std::unordered_map<std::string, std::size_t> by_name;
+  for (std::size_t k = 0; k < original.sections.size(); ++k) {
+    by_name.emplace(original.sections[k].name, k);
+  }
+  std::vector<bool> paired(original.sections.size(), false);
+  std::vector<bool> translation_paired(translation.sections.size(), false);
+  std::size_t first_pair = 0;
+  std::size_t latest = 0;  // the original's index of the last section paired in order
+  bool any = false;
+  for (std::size_t k = 0; k < translation.sections.size(); ++k) {
+    const SectionOutline& t = translation.sections[k];
+    const auto found = by_name.find(t.name);
+    if (found != by_name.end() && !paired[found->second]) {
+      const SectionOutline& o = original.sections[found->second];
+      paired[found->second] = true;
+      translation_paired[k] = true;
+      if (any && found->second < latest) {
+        c.out.findings.push_back(c.at(Kind::section_order, t.line, t, o.line));
+      } else {
+        latest = found->second;
+        any = true;
+      }
+      compare_entries(c, o, t, first_pair);
+    }
+    first_pair += t.entries.size();
+  }
+  // A section of the original the translation lacks: told on the section of the translation
+  // that stands in its place (the same place in the order, paired with none), if there is one.
+  std::vector<bool> stands_in(translation.sections.size(), false);
+  for (std::size_t k = 0; k < original.sections.size(); ++k) {
+    if (paired[k]) continue;
+    const SectionOutline& o = original.sections[k];
+    const bool in_place = k < translation.sections.size() && !translation_paired[k] &&
+                          !stands_in[k];
+    Finding f = c.at(Kind::section_missing, in_place ? translation.sections[k].line : 1, o, o.line);
+    if (in_place) {
+      stands_in[k] = true;
+      f.texts.quoted = c.keep(translation.sections[k].header);
+    }
+    c.out.findings.push_back(f);
+  }
+  for (std::size_t k = 0; k < translation.sections.size(); ++k) {
+    if (translation_paired[k] || stands_in[k]) continue;
+    const SectionOutline& t = translation.sections[k];
+    c.out.findings.push_back(c.at(Kind::section_added, t.line, t, 0));
+  }
+  return std::move(c.out);
+}
+
+}  // namespace story2ini::check

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "check/findings.h"
+#include "check/outline.h"
+
+namespace story2ini::check {
+
+// Where a translation drifts from its original: sections paired by name (the game looks them up
+// by name), their entry counts, where their entries stop pairing one to one, and the markup each
+// entry keeps. The original itself is not judged.
+
+// The original's lines that an entry of the translation is paired with: `first` 0 for none,
+// `second` the other line of a merge (else 0).
+struct PairedLines {
+  std::uint64_t first = 0;
+  std::uint64_t second = 0;
+};
+
+struct Likeness {
+  std::vector<Finding> findings;
+  // For every entry of the translation, in its order: the original's lines it pairs with.
+  std::vector<PairedLines> pairs;
+  // The texts the findings quote (a deque: they stay where they are as it grows).
+  std::deque<std::string> texts;
+};
+
+// `original_name` is the original's name as the report shows it.
+Likeness compare_stories(const StoryOutline& original, const StoryOutline& translation,
+                         const std::string& original_name);
+
+}  // namespace story2ini::check

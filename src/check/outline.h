@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/io.h"
+
+namespace story2ini::check {
+
+// A story as a translator's comparison needs it: its sections as the game finds them (by name)
+// and, for each entry, what an alignment of two languages can go by. Read with story2ini's own
+// reader and rules, so that the entries are story.ini's records.
+
+struct EntryOutline {
+  std::uint64_t line = 0;      // its line in the story (a long line's pieces share one)
+  std::uint32_t characters = 0;  // its length in characters (a two-byte character is one)
+  bool blank = false;            // blanks and full-width spaces only: an empty message
+  bool quoted = false;           // dialogue: it opens with a quotation mark
+  std::uint64_t markup = 0;      // the runs the game interprets (%name%, {0}, <w=3>, \n), as a
+                                 // sum that does not depend on their order; 0: none
+  std::uint32_t markup_runs = 0;
+  std::uint64_t anchors = 0;     // numbers and ASCII words it holds, the same way; 0: none
+  bool after_empty_line = false;  // an empty line comes right before it
+};
+
+struct SectionOutline {
+  std::string header;  // the header line as written ("[chapter1]")
+  std::string name;    // its name as the game asks for it, folded as the reader compares names
+  std::uint64_t line = 0;
+  std::vector<EntryOutline> entries;
+};
+
+struct StoryOutline {
+  bool opened = false;
+  bool read_failed = false;
+  bool utf8 = false;  // read as UTF-8 (else as code page 932)
+  std::vector<SectionOutline> sections;  // the marker's own "[story]" first, when there is one
+};
+
+// Reads `name` through `io`; `utf8`: its text is UTF-8 (the encoding survey says so).
+StoryOutline outline_story(Io& io, const char* name, bool utf8);
+
+// The runs of one entry's text the game interprets, and the numbers and ASCII words in it, as
+// the outline keeps them (exposed for the tests).
+struct TextMarks {
+  std::uint64_t markup = 0;
+  std::uint32_t markup_runs = 0;
+  std::uint64_t anchors = 0;
+  std::uint32_t characters = 0;
+  bool blank = false;
+  bool quoted = false;
+};
+TextMarks marks_of(std::string_view text, bool utf8);
+
+}  // namespace story2ini::check
