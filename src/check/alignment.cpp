@@ -19,7 +19,7 @@ struct StepShape {
 };
 constexpr StepShape kShapes[] = {
     {Step::one_one, 1, 1, 0.89},  {Step::merge, 2, 1, 0.0445}, {Step::split, 1, 2, 0.0445},
-    {Step::dropped, 1, 0, 0.005}, {Step::added, 0, 1, 0.005},
+    {Step::dropped, 1, 0, 0.02}, {Step::added, 0, 1, 0.02},
 };
 
 // Variance of a translation's length per character of the original, as measured on sentence
@@ -47,6 +47,10 @@ Side side(std::span<const EntryOutline> entries, std::size_t from, int count) {
 
 double step_cost(const StepShape& shape, const Side& o, const Side& t, double ratio) {
   double cost = -std::log(shape.prior);
+  // A line with no counterpart has no length to compare: its cost is its prior's alone (a
+  // length cost here made the alignment take a dropped or added line for a merge or a split of
+  // its neighbour: measured with bench/like/accuracy.py).
+  if (shape.from_original == 0 || shape.from_translation == 0) return cost;
   // How far the translation's length is from what the original's predicts, in deviations.
   const double expected = o.characters * ratio;
   const double spread = std::sqrt(kVariance * ratio * (std::max(o.characters, 1.0)));
@@ -107,9 +111,14 @@ std::vector<Pairing> align_entries(std::span<const EntryOutline> original,
         if (i < di || j < dj || !slot(i - di, j - dj, before) || cost[before] == kInfinity) {
           continue;
         }
-        const double c2 = cost[before] + step_cost(shape, side(original, i - di, shape.from_original),
-                                                    side(translation, j - dj, shape.from_translation),
-                                                    ratio);
+        double c2 = cost[before] + step_cost(shape, side(original, i - di, shape.from_original),
+                                              side(translation, j - dj, shape.from_translation),
+                                              ratio);
+        // An empty line typed in place of an entry: the entry after it in the translation has
+        // one before it where the original's has none.
+        const bool empty_here = j < m && translation[j].after_empty_line &&
+                                !(i < n && original[i].after_empty_line);
+        if (shape.step == Step::dropped && empty_here) c2 -= 5.0;
         if (c2 < cost[here]) {
           cost[here] = c2;
           from[here] = static_cast<unsigned char>(k);

@@ -49,9 +49,16 @@ Drift drift_of(const Pairing& p, const SectionOutline& translation) {
 // must never turn a clean translation into a finding.
 void compare_entries(Comparison& c, const SectionOutline& o, const SectionOutline& t,
                      std::size_t first_pair) {
-  const std::vector<Pairing> path = align_entries(o.entries, t.entries);
+  // The same counts: entry for entry, as the game pairs them by number; no guess is made.
+  std::vector<Pairing> path;
+  if (o.entries.size() == t.entries.size()) {
+    for (std::size_t k = 0; k < o.entries.size(); ++k) path.push_back({Step::one_one, k, k});
+  } else {
+    path = align_entries(o.entries, t.entries);
+  }
   const Pairing* first_drift = nullptr;
   std::uint64_t more = 0;
+  std::vector<Finding> markup;  // on pairs before the first drift
   for (const Pairing& p : path) {
     const auto pair = [&](std::size_t k, PairedLines lines) {
       if (first_pair + k < c.out.pairs.size()) c.out.pairs[first_pair + k] = lines;
@@ -61,12 +68,13 @@ void compare_entries(Comparison& c, const SectionOutline& o, const SectionOutlin
         const EntryOutline& a = o.entries[p.original];
         const EntryOutline& b = t.entries[p.translation];
         pair(p.translation, {a.line, 0});
-        if (a.markup != b.markup) {
+        // After a drift the pairs are a guess: markup is compared only where they are not.
+        if (first_drift == nullptr && a.markup != b.markup) {
           Finding f = c.at(Kind::markup_differs, b.line, t, a.line);
           f.first = static_cast<std::int32_t>(p.translation);
           f.count = b.markup_runs;
           f.other_count = a.markup_runs;
-          c.out.findings.push_back(f);
+          markup.push_back(f);
         }
         continue;
       }
@@ -88,6 +96,12 @@ void compare_entries(Comparison& c, const SectionOutline& o, const SectionOutlin
       ++more;
     }
   }
+  // The place of a drift is named within an entry: the pair right before it may be part of it.
+  if (first_drift != nullptr && !markup.empty() && first_drift != path.data() &&
+      markup.back().line == t.entries[(first_drift - 1)->translation].line) {
+    markup.pop_back();
+  }
+  c.out.findings.insert(c.out.findings.end(), markup.begin(), markup.end());
   if (o.entries.size() == t.entries.size()) return;
   Finding count = c.at(Kind::entry_count_differs, t.line, t, o.line);
   count.count = t.entries.size();
