@@ -1,6 +1,7 @@
 #include "check/alignment.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -25,6 +26,25 @@ constexpr StepShape kShapes[] = {
 // Variance of a translation's length per character of the original, as measured on sentence
 // pairs of unrelated languages.
 constexpr double kVariance = 6.8;
+
+// -log P(|Z| >= x) for a standard normal Z, from a table (the alignment asks for it millions of
+// times on a large story): steps of 1/16 up to 12, the asymptotic form beyond.
+double tail_cost(double x) {
+  constexpr int kSteps = 16;
+  constexpr int kEnd = 12 * kSteps;
+  static const std::array<double, kEnd + 2> table = [] {
+    std::array<double, kEnd + 2> t{};
+    for (int k = 0; k <= kEnd + 1; ++k) {
+      t[static_cast<std::size_t>(k)] = -std::log(std::erfc(k / double{kSteps} / std::sqrt(2.0)));
+    }
+    return t;
+  }();
+  const double at = x * kSteps;
+  if (at >= kEnd) return x * x / 2 + std::log(x * std::sqrt(3.14159265358979 / 2));
+  const auto k = static_cast<std::size_t>(at);
+  const double f = at - static_cast<double>(k);
+  return table[k] * (1 - f) + table[k + 1] * f;
+}
 
 struct Side {
   double characters = 0;
@@ -55,7 +75,7 @@ double step_cost(const StepShape& shape, const Side& o, const Side& t, double ra
   const double expected = o.characters * ratio;
   const double spread = std::sqrt(kVariance * ratio * (std::max(o.characters, 1.0)));
   const double delta = std::fabs(t.characters - expected) / spread;
-  cost -= std::log(std::max(std::erfc(delta / std::sqrt(2.0)), 1e-300));
+  cost += tail_cost(delta);
   if (shape.from_original > 0 && shape.from_translation > 0) {
     // What both sides keep, since the order of runs does not matter in the sums.
     if (o.anchors != 0 && o.anchors == t.anchors) cost -= 4.0;
@@ -70,19 +90,15 @@ double step_cost(const StepShape& shape, const Side& o, const Side& t, double ra
 }  // namespace
 
 std::vector<Pairing> align_entries(std::span<const EntryOutline> original,
-                                   std::span<const EntryOutline> translation) {
+                                   std::span<const EntryOutline> translation, double ratio) {
   const std::size_t n = original.size();
   const std::size_t m = translation.size();
-  double total_o = 0;
-  double total_t = 0;
-  for (const EntryOutline& e : original) total_o += e.characters;
-  for (const EntryOutline& e : translation) total_t += e.characters;
-  const double ratio = total_o > 0 && total_t > 0 ? total_t / total_o : 1.0;
 
   // Cell (i, j): the first i entries of the original and j of the translation paired. Only j
   // within `band` of the diagonal is kept.
   const std::size_t gap = n > m ? n - m : m - n;
-  const std::size_t band = gap + 12;
+  // The true path leaves the diagonal by the difference of the counts and a slip or two more.
+  const std::size_t band = gap + 4;
   const std::size_t width = 2 * band + 1;
   const auto centre = [&](std::size_t i) { return n == 0 ? 0 : i * m / n; };
   const auto slot = [&](std::size_t i, std::size_t j, std::size_t& at) {

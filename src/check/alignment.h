@@ -24,11 +24,11 @@ struct Pairing {
   std::size_t translation;  // the first entry of the translation
 };
 
-// The likeliest path by the entries' lengths (the ratio of the two languages' lengths learnt
-// from the sections themselves), with what both sides keep (numbers, ASCII words, markup,
+// The likeliest path by the entries' lengths (`ratio`: the translation's characters per
+// character of the original, learnt from the stories), with what both sides keep (numbers, ASCII words, markup,
 // quotation marks) as anchors: dynamic programming over 1-1, 2-1, 1-2, 1-0 and 0-1 steps, kept to
 // a band around the diagonal, so that a section of n entries costs about n times the band.
 std::vector<Pairing> align_entries(std::span<const EntryOutline> original,
-                                   std::span<const EntryOutline> translation);
+                                   std::span<const EntryOutline> translation, double ratio);
 
 }  // namespace story2ini::check

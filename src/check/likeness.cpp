@@ -48,13 +48,13 @@ Drift drift_of(const Pairing& p, const SectionOutline& translation) {
 // where the drift begins. Where the counts are the same, no guess about a drift is made: a guess
 // must never turn a clean translation into a finding.
 void compare_entries(Comparison& c, const SectionOutline& o, const SectionOutline& t,
-                     std::size_t first_pair) {
+                     std::size_t first_pair, double ratio) {
   // The same counts: entry for entry, as the game pairs them by number; no guess is made.
   std::vector<Pairing> path;
   if (o.entries.size() == t.entries.size()) {
     for (std::size_t k = 0; k < o.entries.size(); ++k) path.push_back({Step::one_one, k, k});
   } else {
-    path = align_entries(o.entries, t.entries);
+    path = align_entries(o.entries, t.entries, ratio);
   }
   const Pairing* first_drift = nullptr;
   std::uint64_t more = 0;
@@ -134,6 +134,15 @@ Likeness compare_stories(const StoryOutline& original, const StoryOutline& trans
   for (std::size_t k = 0; k < original.sections.size(); ++k) {
     by_name.emplace(original.sections[k].name, k);
   }
+  // The two languages' ratio of lengths, from the whole of both stories: one drifted section
+  // hardly moves it.
+  double characters[2] = {0, 0};
+  for (int side = 0; side < 2; ++side) {
+    for (const SectionOutline& s : (side == 0 ? original : translation).sections) {
+      for (const EntryOutline& e : s.entries) characters[side] += e.characters;
+    }
+  }
+  const double ratio = characters[0] > 0 && characters[1] > 0 ? characters[1] / characters[0] : 1.0;
   std::vector<bool> paired(original.sections.size(), false);
   std::vector<bool> translation_paired(translation.sections.size(), false);
   std::size_t first_pair = 0;
@@ -152,7 +161,7 @@ Likeness compare_stories(const StoryOutline& original, const StoryOutline& trans
         latest = found->second;
         any = true;
       }
-      compare_entries(c, o, t, first_pair);
+      compare_entries(c, o, t, first_pair, ratio);
     }
     first_pair += t.entries.size();
   }

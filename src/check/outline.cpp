@@ -1,5 +1,6 @@
 #include "check/outline.h"
 
+#include <array>
 #include <string_view>
 
 #include "check/encoding.h"
@@ -21,6 +22,29 @@ struct Character {
   std::size_t size = 1;
   bool opens_quote = false;  // 「, 『, “ or "
 };
+
+// Every pair of code page 932 as the marks see it, looked up rather than worked out: the full-width
+// forms of ASCII the code page has as their ASCII characters, the rest as kOther.
+const std::array<char, 65536>& sjis_symbols() {
+  static const std::array<char, 65536> table = [] {
+    std::array<char, 65536> t;
+    t.fill(kOther);
+    static constexpr struct {
+      unsigned code;
+      char ascii;
+    } kWide[] = {{0x8140, ' '}, {0x8193, '%'}, {0x816F, '{'}, {0x8170, '}'}, {0x8183, '<'},
+                 {0x8184, '>'}, {0x815F, '\\'}, {0x8146, ':'}, {0x8181, '='}, {0x815E, '/'},
+                 {0x8151, '_'}, {0x817C, '-'}};
+    for (const auto& w : kWide) t[w.code] = w.ascii;
+    for (unsigned k = 0; k < 10; ++k) t[0x824F + k] = static_cast<char>('0' + k);
+    for (unsigned k = 0; k < 26; ++k) {
+      t[0x8260 + k] = static_cast<char>('A' + k);
+      t[0x8281 + k] = static_cast<char>('a' + k);
+    }
+    return t;
+  }();
+  return table;
+}
 
 Character next_character(std::string_view t, std::size_t i, bool utf8) {
   const auto b = [&](std::size_t k) { return static_cast<unsigned char>(t[i + k]); };
@@ -45,19 +69,7 @@ Character next_character(std::string_view t, std::size_t i, bool utf8) {
   if (!is_sjis_lead(b(0)) || left < 2) return c;
   c.size = 2;
   const unsigned code = b(0) << 8 | b(1);
-  // The full-width forms of ASCII that code page 932 has, as their ASCII characters.
-  static constexpr struct {
-    unsigned code;
-    char ascii;
-  } kWide[] = {{0x8140, ' '}, {0x8193, '%'}, {0x816F, '{'}, {0x8170, '}'}, {0x8183, '<'},
-               {0x8184, '>'}, {0x815F, '\\'}, {0x8146, ':'}, {0x8181, '='}, {0x815E, '/'},
-               {0x8151, '_'}, {0x817C, '-'}};
-  for (const auto& w : kWide) {
-    if (w.code == code) c.symbol = w.ascii;
-  }
-  if (code >= 0x824F && code <= 0x8258) c.symbol = static_cast<char>('0' + (code - 0x824F));
-  if (code >= 0x8260 && code <= 0x8279) c.symbol = static_cast<char>('A' + (code - 0x8260));
-  if (code >= 0x8281 && code <= 0x829A) c.symbol = static_cast<char>('a' + (code - 0x8281));
+  c.symbol = sjis_symbols()[code];
   c.opens_quote = code == 0x8175 || code == 0x8177 || code == 0x8167;
   return c;
 }
@@ -100,45 +112,68 @@ std::size_t markup_at(std::string_view s) {
 
 TextMarks marks_of(std::string_view text, bool utf8) {
   TextMarks m;
-  std::string symbols;
-  symbols.reserve(text.size());
-  bool blank = true;
+  std::string_view symbols = text;
+  // ASCII is its own symbols; other text is translated into a buffer (a piece is short: a longer
+  // text, which only a test gives, is taken in a string).
+  std::size_t first_wide = 0;
+  while (first_wide < text.size() && static_cast<unsigned char>(text[first_wide]) < 0x80) {
+    ++first_wide;
+  }
+  char buffer[kBufSize];
+  std::string longer;
   bool first = true;
-  for (std::size_t i = 0; i < text.size();) {
-    const Character c = next_character(text, i, utf8);
-    i += c.size;
-    ++m.characters;
-    symbols += c.symbol;
-    const bool space = c.symbol == ' ' || c.symbol == '\t';
+  bool blank = true;
+  const auto look = [&](char symbol, bool opens_quote) {
+    const bool space = symbol == ' ' || symbol == '\t';
     if (!space && first) {
-      m.quoted = c.opens_quote;
+      m.quoted = opens_quote;
       first = false;
     }
     blank = blank && space;
-  }
-  m.blank = blank;
-  std::string_view s = symbols;
-  while (!s.empty()) {
-    if (const std::size_t n = markup_at(s)) {
-      m.markup += run_hash(s.substr(0, n));
-      ++m.markup_runs;
-      m.anchors += run_hash(s.substr(0, n));
-      s.remove_prefix(n);
-      continue;
+  };
+  if (first_wide == text.size()) {
+    m.characters = static_cast<std::uint32_t>(text.size());
+    for (const char c : text) {
+      look(c, c == '"');
+      if (!first && !blank) break;
+    }
+  } else {
+    char* out = buffer;
+    if (text.size() > sizeof buffer) {
+      longer.resize(text.size());
+      out = longer.data();
     }
     std::size_t n = 0;
-    if (is_digit(s[0])) {
-      while (n < s.size() && is_digit(s[n])) ++n;
-    } else if (is_letter(s[0])) {
-      while (n < s.size() && is_letter(s[n])) ++n;
-      if (n < 2) n = 0;  // "a", "I": no anchor
+    for (std::size_t i = 0; i < text.size();) {
+      const Character c = next_character(text, i, utf8);
+      i += c.size;
+      out[n++] = c.symbol;
+      look(c.symbol, c.opens_quote);
     }
-    if (n > 0) {
-      m.anchors += run_hash(s.substr(0, n));
-      s.remove_prefix(n);
-    } else {
-      s.remove_prefix(1);
+    m.characters = static_cast<std::uint32_t>(n);
+    symbols = std::string_view(out, n);
+  }
+  m.blank = blank;
+  // Markup runs and numbers: what a translation keeps as the original has it.
+  for (std::size_t i = 0; i < symbols.size();) {
+    const char c = symbols[i];
+    if (c == '%' || c == '{' || c == '<' || c == '\\') {
+      if (const std::size_t n = markup_at(symbols.substr(i))) {
+        const std::uint64_t h = run_hash(symbols.substr(i, n));
+        m.markup += h;
+        ++m.markup_runs;
+        m.anchors += h;
+        i += n;
+        continue;
+      }
+    } else if (is_digit(c)) {
+      std::size_t n = 1;
+      while (i + n < symbols.size() && is_digit(symbols[i + n])) ++n;
+      m.anchors += run_hash(symbols.substr(i, n));
+      i += n;
+      continue;
     }
+    ++i;
   }
   return m;
 }
