@@ -85,8 +85,7 @@ void compare_entries(Comparison& c, const SectionOutline& o, const SectionOutlin
         pair(p.translation, {o.entries[p.original].line, 0});
         pair(p.translation + 1, {o.entries[p.original].line, 0});
         break;
-      case Step::added:
-        break;
+      case Step::added:  // no line of the original to show
       case Step::dropped:
         break;
     }

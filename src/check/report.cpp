@@ -1,5 +1,7 @@
 #include "check/report.h"
 
+#include <utility>
+
 #include "check/escaped_text.h"
 #include "check/finding_table.h"
 
@@ -70,7 +72,7 @@ std::string finding_line(ReportForm form, const std::string& name, std::uint64_t
 }
 
 Report::Report(CheckHost& host, ReportOptions options, std::string name)
-    : host_(host), options_(options), name_(std::move(name)) {}
+    : host_(host), options_(std::move(options)), name_(std::move(name)) {}
 
 std::string Report::shown_story_text(std::string_view bytes) {
   return bytes.empty() ? std::string() : shown(host_.story_text(bytes, utf8_));
