@@ -19,7 +19,7 @@ struct StepShape {
   double prior;
 };
 constexpr StepShape kShapes[] = {
-    {Step::one_one, 1, 1, 0.89},  {Step::merge, 2, 1, 0.0445}, {Step::split, 1, 2, 0.0445},
+    {Step::one_one, 1, 1, 0.89}, {Step::merge, 2, 1, 0.0445}, {Step::split, 1, 2, 0.0445},
     {Step::dropped, 1, 0, 0.02}, {Step::added, 0, 1, 0.02},
 };
 
@@ -127,13 +127,13 @@ std::vector<Pairing> align_entries(std::span<const EntryOutline> original,
         if (i < di || j < dj || !slot(i - di, j - dj, before) || cost[before] == kInfinity) {
           continue;
         }
-        double c2 = cost[before] + step_cost(shape, side(original, i - di, shape.from_original),
-                                              side(translation, j - dj, shape.from_translation),
-                                              ratio);
+        double c2 =
+            cost[before] + step_cost(shape, side(original, i - di, shape.from_original),
+                                     side(translation, j - dj, shape.from_translation), ratio);
         // An empty line typed in place of an entry: the entry after it in the translation has
         // one before it where the original's has none.
-        const bool empty_here = j < m && translation[j].after_empty_line &&
-                                !(i < n && original[i].after_empty_line);
+        const bool empty_here =
+            j < m && translation[j].after_empty_line && !(i < n && original[i].after_empty_line);
         if (shape.step == Step::dropped && empty_here) c2 -= 5.0;
         if (c2 < cost[here]) {
           cost[here] = c2;

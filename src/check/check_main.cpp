@@ -246,9 +246,9 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
     const std::string original_name = host.argument_text(like);
     const StoryOutline original = outline_story(io, like, survey_encoding(io, like).utf8);
     if (!original.opened) {
-      host.write(finding_line(form, original_name, 0, 0, Severity::error, kCannotOpenCode,
-                              cannot_open(host.why_not_opened(like), language, true,
-                                          host.takes_dropped_files())));
+      host.write(finding_line(
+          form, original_name, 0, 0, Severity::error, kCannotOpenCode,
+          cannot_open(host.why_not_opened(like), language, true, host.takes_dropped_files())));
       return kErrors;
     }
     if (original.read_failed) {
@@ -265,9 +265,9 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   Report report(host, options, shown_name);
   const CheckSummary s = check_story(io, name, report);
   if (!s.opened) {
-    host.write(finding_line(form, shown_name, 0, 0, Severity::error, kCannotOpenCode,
-                            cannot_open(host.why_not_opened(name), language, named,
-                                        host.takes_dropped_files())));
+    host.write(finding_line(
+        form, shown_name, 0, 0, Severity::error, kCannotOpenCode,
+        cannot_open(host.why_not_opened(name), language, named, host.takes_dropped_files())));
     return kErrors;
   }
   for (const Finding& f : likeness.findings) report.finding(f);

@@ -112,20 +112,20 @@ struct Finding {
   StoryTexts<std::string_view> texts;
   std::int32_t first = 0;  // entry numbers: the entry, or a long line's first and last
   std::int32_t last = 0;
-  std::uint64_t pieces = 0;  // entries a long line becomes; the piece that starts with "["
-  bool blank_after = false;  // a long line's LF comes out as a blank line of its own
-  std::uint64_t bytes = 0;   // a long line's length
-  std::uint64_t lines = 0;   // lines left out after a Ctrl-Z
-  LinePlace other;           // duplicate_section: the first use of the name; --like: the
-                             // original's line
+  std::uint64_t pieces = 0;       // entries a long line becomes; the piece that starts with "["
+  bool blank_after = false;       // a long line's LF comes out as a blank line of its own
+  std::uint64_t bytes = 0;        // a long line's length
+  std::uint64_t lines = 0;        // lines left out after a Ctrl-Z
+  LinePlace other;                // duplicate_section: the first use of the name; --like: the
+                                  // original's line
   std::uint64_t other_last = 0;   // drift_begins, a merge: the original's second line
   std::uint64_t count = 0;        // --like: the translation's entries or markup runs
   std::uint64_t other_count = 0;  // and the original's
   std::uint64_t more = 0;         // drift_begins: later places in the section that drift too
   Drift drift = Drift::merge;
-  unsigned code = 0;         // a byte, or a pair as lead << 8 | second byte
-  unsigned read_back = 0;    // second_code: the pair the reader gives back
-  unsigned differs = 0;      // marker_lookalike: the MarkerDifference bits
+  unsigned code = 0;       // a byte, or a pair as lead << 8 | second byte
+  unsigned read_back = 0;  // second_code: the pair the reader gives back
+  unsigned differs = 0;    // marker_lookalike: the MarkerDifference bits
   Unclosed unclosed = Unclosed::no_bracket;
   bool wide_space = false;  // blank_before_bracket: a full-width space among the blanks
 };

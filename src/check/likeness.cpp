@@ -170,8 +170,8 @@ Likeness compare_stories(const StoryOutline& original, const StoryOutline& trans
   for (std::size_t k = 0; k < original.sections.size(); ++k) {
     if (paired[k]) continue;
     const SectionOutline& o = original.sections[k];
-    const bool in_place = k < translation.sections.size() && !translation_paired[k] &&
-                          !stands_in[k];
+    const bool in_place =
+        k < translation.sections.size() && !translation_paired[k] && !stands_in[k];
     Finding f = c.at(Kind::section_missing, in_place ? translation.sections[k].line : 1, o, o.line);
     if (in_place) {
       stands_in[k] = true;

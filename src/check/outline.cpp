@@ -32,9 +32,9 @@ const std::array<char, 65536>& sjis_symbols() {
     static constexpr struct {
       unsigned code;
       char ascii;
-    } kWide[] = {{0x8140, ' '}, {0x8193, '%'}, {0x816F, '{'}, {0x8170, '}'}, {0x8183, '<'},
-                 {0x8184, '>'}, {0x815F, '\\'}, {0x8146, ':'}, {0x8181, '='}, {0x815E, '/'},
-                 {0x8151, '_'}, {0x817C, '-'}};
+    } kWide[] = {{0x8140, ' '}, {0x8193, '%'}, {0x816F, '{'},  {0x8170, '}'},
+                 {0x8183, '<'}, {0x8184, '>'}, {0x815F, '\\'}, {0x8146, ':'},
+                 {0x8181, '='}, {0x815E, '/'}, {0x8151, '_'},  {0x817C, '-'}};
     for (const auto& w : kWide) t[w.code] = w.ascii;
     for (unsigned k = 0; k < 10; ++k) t[0x824F + k] = static_cast<char>('0' + k);
     for (unsigned k = 0; k < 26; ++k) {

@@ -13,14 +13,14 @@ namespace story2ini::check {
 // reader and rules, so that the entries are story.ini's records.
 
 struct EntryOutline {
-  std::uint64_t line = 0;      // its line in the story (a long line's pieces share one)
+  std::uint64_t line = 0;        // its line in the story (a long line's pieces share one)
   std::uint32_t characters = 0;  // its length in characters (a two-byte character is one)
   bool blank = false;            // blanks and full-width spaces only: an empty message
   bool quoted = false;           // dialogue: it opens with a quotation mark
   std::uint64_t markup = 0;      // the runs the game interprets (%name%, {0}, <w=3>, \n), as a
                                  // sum that does not depend on their order; 0: none
   std::uint32_t markup_runs = 0;
-  std::uint64_t anchors = 0;     // numbers and ASCII words it holds, the same way; 0: none
+  std::uint64_t anchors = 0;      // numbers and ASCII words it holds, the same way; 0: none
   bool after_empty_line = false;  // an empty line comes right before it
 };
 
@@ -34,7 +34,7 @@ struct SectionOutline {
 struct StoryOutline {
   bool opened = false;
   bool read_failed = false;
-  bool utf8 = false;  // read as UTF-8 (else as code page 932)
+  bool utf8 = false;                     // read as UTF-8 (else as code page 932)
   std::vector<SectionOutline> sections;  // the marker's own "[story]" first, when there is one
 };
 
