@@ -207,6 +207,16 @@ constexpr KindRow kRows[] = {
      "セクション {section} のエントリは {count} 個で、原文（{other_file} の {other_line} 行目）"
      "は {other_count} 個です。1 行ずつ対応しなくなったところから後は、どのエントリにも別の番号"
      "のための文が出ます。原文の 1 行に 1 行で訳してください。"},
+    {Kind::key_missing,
+     Severity::error,
+     "E120",
+     {},
+     "the original's key {key}{section?, in {section},| above the first section} is not in this "
+     "translation: the game asks for it by name and gets nothing; keep the key as the original "
+     "({other_file}, line {other_line}) writes it",
+     "原文のキー {key}（{section?{section} の中|最初のセクションより前}）がこの翻訳にありません。"
+     "ゲームは名前で探すため、何も得られません。キーは原文（{other_file} の {other_line} 行目）"
+     "のとおりにしてください。"},
     {Kind::marker_lookalike,
      Severity::warning,
      "W201",
@@ -341,6 +351,16 @@ constexpr KindRow kRows[] = {
      "エントリ {entry} のマークアップは {count} 個で、原文（{other_file} の {other_line} 行目）"
      "は {other_count} 個か、別のものです。ゲームは %name%、{0}、<wait=30>、\\n などを解釈"
      "します。同じものを同じ数だけ残してください。"},
+    {Kind::key_added,
+     Severity::warning,
+     "W219",
+     {},
+     "key {key}{section?, in {section},| above the first section} is not in the original "
+     "({other_file}): the game does not ask for it unless its own code changes; remove it, or "
+     "write it as the original's key",
+     "キー {key}（{section?{section} の中|最初のセクションより前}）は原文（{other_file}）にあり"
+     "ません。ゲームのほうを変えない限り、ゲームはこのキーを探しません。消すか、原文のキーの名前"
+     "にしてください。"},
     {Kind::line_999,
      Severity::note,
      "N301",
@@ -549,6 +569,7 @@ bool holds(std::string_view name, const Finding& f, const ShownTexts& t) {
   if (name == "into") return !f.texts.into.empty();
   if (name == "header") return !t.header.empty();
   if (name == "stand_in") return !t.quoted.empty();
+  if (name == "section") return !t.section.empty();
   if (name == "more") return f.more > 0;
   if (name == "one_more") return f.more == 1;
   if (name == "merge") return f.drift == Drift::merge;

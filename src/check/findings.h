@@ -33,6 +33,7 @@ enum class Kind {
   zero_byte_in_name,     // a zero byte in a section name leaves a name that no game asks for
   section_missing,       // --like: a section of the original that the translation lacks
   entry_count_differs,   // --like: a section with another number of entries than the original's
+  key_missing,           // --like: a header-part key of the original that the translation lacks
   // warnings
   marker_lookalike,      // looks like "[story]" but is not exactly it
   marker_glued,          // "[story]" as the tail of a long header line
@@ -49,6 +50,7 @@ enum class Kind {
   wide_spaces_only,      // a line of blanks with a full-width space: an empty message shown
   section_added,         // --like: a section that the original lacks
   markup_differs,        // --like: an entry without the markup of its original
+  key_added,             // --like: a header-part key that the original lacks
   // notes
   line_999,            // a line of exactly 999 bytes: an extra blank line follows its entry
   fullwidth_bracket,   // a line starting with a full-width bracket is an entry

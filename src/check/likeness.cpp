@@ -1,5 +1,6 @@
 #include "check/likeness.h"
 
+#include <algorithm>
 #include <string_view>
 #include <unordered_map>
 
@@ -120,6 +121,101 @@ void compare_entries(Comparison& c, const SectionOutline& o, const SectionOutlin
   c.out.findings.push_back(f);
 }
 
+// Pairs two lists of sections by name, as the game finds them (the first of a name), and tells
+// what does not pair: `each(o, t, first_pair)` is called for every pair in the translation's
+// order. Returns, for each section of the translation, the original's it pairs with (npos:
+// none).
+template <typename Each>
+std::vector<std::size_t> pair_sections(Comparison& c, const std::vector<SectionOutline>& original,
+                                       const std::vector<SectionOutline>& translation, Each each) {
+  std::unordered_map<std::string, std::size_t> by_name;
+  for (std::size_t k = 0; k < original.size(); ++k) by_name.emplace(original[k].name, k);
+  std::vector<std::size_t> pairs(translation.size(), std::string::npos);
+  std::vector<bool> paired(original.size(), false);
+  std::size_t first_pair = 0;
+  std::size_t latest = 0;  // the original's index of the last section paired in order
+  bool any = false;
+  for (std::size_t k = 0; k < translation.size(); ++k) {
+    const SectionOutline& t = translation[k];
+    const auto found = by_name.find(t.name);
+    if (found != by_name.end() && !paired[found->second]) {
+      const SectionOutline& o = original[found->second];
+      paired[found->second] = true;
+      pairs[k] = found->second;
+      if (any && found->second < latest) {
+        c.out.findings.push_back(c.at(Kind::section_order, t.line, t, o.line));
+      } else {
+        latest = found->second;
+        any = true;
+      }
+      each(o, t, first_pair);
+    }
+    first_pair += t.entries.size();
+  }
+  // A section of the original the translation lacks: told on the section of the translation
+  // that stands in its place (the same place in the order, paired with none), if there is one.
+  std::vector<bool> stands_in(translation.size(), false);
+  for (std::size_t k = 0; k < original.size(); ++k) {
+    if (paired[k]) continue;
+    const SectionOutline& o = original[k];
+    const bool in_place = k < translation.size() && pairs[k] == std::string::npos && !stands_in[k];
+    Finding f = c.at(Kind::section_missing, in_place ? translation[k].line : 1, o, o.line);
+    if (in_place) {
+      stands_in[k] = true;
+      f.texts.quoted = c.keep(translation[k].header);
+    }
+    c.out.findings.push_back(f);
+  }
+  for (std::size_t k = 0; k < translation.size(); ++k) {
+    if (pairs[k] != std::string::npos || stands_in[k]) continue;
+    const SectionOutline& t = translation[k];
+    c.out.findings.push_back(c.at(Kind::section_added, t.line, t, 0));
+  }
+  return pairs;
+}
+
+// The header part's keys, which a game asks for by section and name: the original's that the
+// translation lacks, and the translation's that the original lacks, in sections that pair.
+void compare_keys(Comparison& c, const std::vector<std::size_t>& sections) {
+  const auto key_of = [](std::size_t section, const std::string& name) {
+    return std::to_string(section) + '\x1F' + name;
+  };
+  std::unordered_map<std::string, const HeaderKey*> in_translation;
+  for (const HeaderKey& k : c.translation.header_keys) {
+    if (sections[k.section] != std::string::npos) {
+      in_translation.emplace(key_of(sections[k.section], k.name), &k);
+    }
+  }
+  std::unordered_map<std::string, const HeaderKey*> in_original;
+  for (const HeaderKey& k : c.original.header_keys)
+    in_original.emplace(key_of(k.section, k.name), &k);
+  // Where a section of the original is in the translation: the line of its header there.
+  std::vector<std::uint64_t> line_of(c.original.header_sections.size(), 1);
+  for (std::size_t k = 0; k < sections.size(); ++k) {
+    if (sections[k] != std::string::npos) {
+      line_of[sections[k]] = std::max<std::uint64_t>(c.translation.header_sections[k].line, 1);
+    }
+  }
+  std::vector<bool> section_paired(c.original.header_sections.size(), false);
+  for (const std::size_t s : sections) {
+    if (s != std::string::npos) section_paired[s] = true;
+  }
+  for (const HeaderKey& k : c.original.header_keys) {
+    if (!section_paired[k.section] || in_translation.contains(key_of(k.section, k.name))) continue;
+    Finding f =
+        c.at(Kind::key_missing, line_of[k.section], c.original.header_sections[k.section], k.line);
+    f.texts.key = c.keep(k.key);
+    c.out.findings.push_back(f);
+  }
+  for (const HeaderKey& k : c.translation.header_keys) {
+    const std::size_t s = sections[k.section];
+    if (s == std::string::npos || in_original.contains(key_of(s, k.name))) continue;
+    Finding f = c.at(Kind::key_added, k.line, c.translation.header_sections[k.section], 0);
+    f.texts.key = c.keep(k.key);
+    c.out.findings.push_back(f);
+  }
+}
+
 }  // namespace
 
 Likeness compare_stories(const StoryOutline& original, const StoryOutline& translation,
@@ -128,11 +224,6 @@ Likeness compare_stories(const StoryOutline& original, const StoryOutline& trans
   std::size_t entries = 0;
   for (const SectionOutline& s : translation.sections) entries += s.entries.size();
   c.out.pairs.assign(entries, {});
-  // The game finds the first section of a name: so does the pairing.
-  std::unordered_map<std::string, std::size_t> by_name;
-  for (std::size_t k = 0; k < original.sections.size(); ++k) {
-    by_name.emplace(original.sections[k].name, k);
-  }
   // The two languages' ratio of lengths, from the whole of both stories: one drifted section
   // hardly moves it.
   double characters[2] = {0, 0};
@@ -142,48 +233,14 @@ Likeness compare_stories(const StoryOutline& original, const StoryOutline& trans
     }
   }
   const double ratio = characters[0] > 0 && characters[1] > 0 ? characters[1] / characters[0] : 1.0;
-  std::vector<bool> paired(original.sections.size(), false);
-  std::vector<bool> translation_paired(translation.sections.size(), false);
-  std::size_t first_pair = 0;
-  std::size_t latest = 0;  // the original's index of the last section paired in order
-  bool any = false;
-  for (std::size_t k = 0; k < translation.sections.size(); ++k) {
-    const SectionOutline& t = translation.sections[k];
-    const auto found = by_name.find(t.name);
-    if (found != by_name.end() && !paired[found->second]) {
-      const SectionOutline& o = original.sections[found->second];
-      paired[found->second] = true;
-      translation_paired[k] = true;
-      if (any && found->second < latest) {
-        c.out.findings.push_back(c.at(Kind::section_order, t.line, t, o.line));
-      } else {
-        latest = found->second;
-        any = true;
-      }
-      compare_entries(c, o, t, first_pair, ratio);
-    }
-    first_pair += t.entries.size();
-  }
-  // A section of the original the translation lacks: told on the section of the translation
-  // that stands in its place (the same place in the order, paired with none), if there is one.
-  std::vector<bool> stands_in(translation.sections.size(), false);
-  for (std::size_t k = 0; k < original.sections.size(); ++k) {
-    if (paired[k]) continue;
-    const SectionOutline& o = original.sections[k];
-    const bool in_place =
-        k < translation.sections.size() && !translation_paired[k] && !stands_in[k];
-    Finding f = c.at(Kind::section_missing, in_place ? translation.sections[k].line : 1, o, o.line);
-    if (in_place) {
-      stands_in[k] = true;
-      f.texts.quoted = c.keep(translation.sections[k].header);
-    }
-    c.out.findings.push_back(f);
-  }
-  for (std::size_t k = 0; k < translation.sections.size(); ++k) {
-    if (translation_paired[k] || stands_in[k]) continue;
-    const SectionOutline& t = translation.sections[k];
-    c.out.findings.push_back(c.at(Kind::section_added, t.line, t, 0));
-  }
+  const std::vector<std::size_t> header =
+      pair_sections(c, original.header_sections, translation.header_sections,
+                    [](const SectionOutline&, const SectionOutline&, std::size_t) {});
+  compare_keys(c, header);
+  pair_sections(c, original.sections, translation.sections,
+                [&](const SectionOutline& o, const SectionOutline& t, std::size_t first_pair) {
+                  compare_entries(c, o, t, first_pair, ratio);
+                });
   return std::move(c.out);
 }
 

@@ -68,7 +68,7 @@ Character next_character(std::string_view t, std::size_t i, bool utf8) {
   }
   if (!is_sjis_lead(b(0)) || left < 2) return c;
   c.size = 2;
-  const unsigned code = b(0) << 8 | b(1);
+  const unsigned code = static_cast<unsigned>(b(0)) << 8 | b(1);
   c.symbol = sjis_symbols()[code];
   c.opens_quote = code == 0x8175 || code == 0x8177 || code == 0x8167;
   return c;
@@ -178,6 +178,26 @@ TextMarks marks_of(std::string_view text, bool utf8) {
   return m;
 }
 
+namespace {
+
+// A header-part line (its first piece: a longer line names no key a game would use) as the
+// reader reads it: a section header or a key, at each lone CR a line of its own.
+void header_line(StoryOutline& o, std::string_view text, std::uint64_t line) {
+  const bool sjis = !o.utf8;
+  if (line == 1 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+  for_each_reader_line(text, sjis, [&](std::string_view sub, std::size_t) {
+    const ReaderLine r = read_reader_line(sub, sjis);
+    if (r.what == ReaderLine::section) {
+      o.header_sections.push_back({std::string(r.header), folded(r.name, sjis), line, {}});
+    } else if (r.what == ReaderLine::key && sub.find('=') != std::string_view::npos) {
+      o.header_keys.push_back(
+          {o.header_sections.size() - 1, folded(r.name, sjis), std::string(r.name), line});
+    }
+  });
+}
+
+}  // namespace
+
 StoryOutline outline_story(Io& io, const char* name, bool utf8) {
   StoryOutline o;
   o.utf8 = utf8;
@@ -189,6 +209,7 @@ StoryOutline outline_story(Io& io, const char* name, bool utf8) {
   std::uint64_t line = 1;
   bool continuation = false;
   bool empty_line = false;
+  o.header_sections.push_back({"", "", 0, {}});
   for (;;) {
     PieceView piece;
     const PieceStatus status = next_piece(buf, kBufSize, in, piece);
@@ -198,6 +219,8 @@ StoryOutline outline_story(Io& io, const char* name, bool utf8) {
     if (cursor.phase == Phase::header) {
       if (cursor.header_piece(piece.text, piece.text_size, piece.lf)) {
         o.sections.push_back({"[story]", "story", line, {}});
+      } else if (!continuation) {
+        header_line(o, text, line);
       }
     } else {
       const PieceKind kind = classify_text(piece.text, piece.text_size);

@@ -31,11 +31,23 @@ struct SectionOutline {
   std::vector<EntryOutline> entries;
 };
 
+// A key of the header part, which a game asks for by its section and its name.
+struct HeaderKey {
+  std::size_t section = 0;  // in StoryOutline::header_sections
+  std::string name;         // folded as the reader compares keys
+  std::string key;          // as written
+  std::uint64_t line = 0;
+};
+
 struct StoryOutline {
   bool opened = false;
   bool read_failed = false;
   bool utf8 = false;                     // read as UTF-8 (else as code page 932)
   std::vector<SectionOutline> sections;  // the marker's own "[story]" first, when there is one
+  // The header part as the reader sees it: its sections (the first, named by nothing, holds the
+  // keys above the first header) and their keys.
+  std::vector<SectionOutline> header_sections;
+  std::vector<HeaderKey> header_keys;
 };
 
 // Reads `name` through `io`; `utf8`: its text is UTF-8 (the encoding survey says so).
