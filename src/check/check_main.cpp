@@ -241,9 +241,11 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   const std::string shown_name = host.argument_text(name);
   ReportOptions options{language, form, list, all, ignored, nullptr, {}};
   Likeness likeness;
+  // The comparison's findings quote it: it lives as long as they do.
+  std::string original_name;
   if (like != nullptr) {
     // The original is read first: what cannot be compared is told before anything else.
-    const std::string original_name = host.argument_text(like);
+    original_name = host.argument_text(like);
     const StoryOutline original = outline_story(io, like, survey_encoding(io, like).utf8);
     if (!original.opened) {
       host.write(finding_line(
