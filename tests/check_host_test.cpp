@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "check/cp932.h"
@@ -92,6 +94,25 @@ TEST(CheckHost, Cp932TableAgreesWithTheCLibrary) {
     twice += static_cast<int>(list.size()) - 1;
   }
   EXPECT_EQ(twice, 398);
+}
+
+// The comparison of --like reads beside the walk: both run, the one beside on a thread of its
+// own, and neither is left running when the call returns.
+TEST(CheckHost, RunsTwoJobsAtOnce) {
+  std::thread::id beside_on;
+  std::thread::id here_on;
+  int finished = 0;
+  check::system_check_host().at_once(
+      [&] {
+        beside_on = std::this_thread::get_id();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ++finished;
+      },
+      [&] { here_on = std::this_thread::get_id(); });
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(here_on, std::this_thread::get_id());
+  EXPECT_NE(beside_on, std::thread::id());
+  EXPECT_NE(beside_on, here_on);
 }
 
 TEST(CheckHost, TellsWhyAStoryCannotBeOpened) {

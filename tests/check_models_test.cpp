@@ -1,6 +1,6 @@
 // The checker's models on their own, from tables of strings: how the INI reader sees a line,
-// what a writer may have meant by one, and columns in characters. A fault here shows as the row
-// that names it, before any story is read.
+// what a writer may have meant by one, columns in characters, and what a translation keeps of an
+// entry. A fault here shows as the row that names it, before any story is read.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "check/columns.h"
 #include "check/lookalikes.h"
+#include "check/outline.h"
 #include "check/reader_view.h"
 
 namespace story2ini::check {
@@ -254,6 +255,69 @@ TEST(Columns, CountsCharactersAsEditorsDo) {
   EXPECT_EQ(before.count, 3u);
   EXPECT_TRUE(before.pending);
   EXPECT_EQ(column_in_characters("\xA0x", before, 2, true), 4u);
+}
+
+
+TEST(Outline, MarksWhatATranslationKeepsOfAnEntry) {
+  struct Row {
+    std::string_view text;
+    bool utf8;
+    std::uint32_t characters;
+    bool blank;
+    bool quoted;
+    std::uint32_t markup_runs;
+    bool anchored;  // numbers or markup
+  };
+  const Row rows[] = {
+      {"", false, 0, true, false, 0, false},
+      {" \t ", false, 3, true, false, 0, false},
+      {"\x81\x40 \x81\x40", false, 3, true, false, 0, false},  // full-width spaces are blanks
+      {"\xE3\x80\x80", true, 1, true, false, 0, false},
+      {"abc", false, 3, false, false, 0, false},
+      {"\x82\xA0\x82\xA2x", false, 3, false, false, 0, false},
+      {"\xE3\x81\x82x", true, 2, false, false, 0, false},
+      {"a\x82", false, 2, false, false, 0, false},    // a lead byte at the end stands alone
+      {"\xE3\x81", true, 2, false, false, 0, false},  // so does a cut sequence
+      {"\x81\x75\x82\xA0\x81\x76", false, 3, false, true, 0, false},   // 「あ」
+      {"\x81\x40\x81\x77x\x81\x78", false, 4, false, true, 0, false},  // 『 after a blank
+      {" \"hi\"", false, 5, false, true, 0, false},
+      {"\xE2\x80\x9Chi\xE2\x80\x9D", true, 4, false, true, 0, false},  // “hi”
+      {"x\x81\x75", false, 2, false, false, 0, false},                 // a quotation mark not first
+      {"%name%\x82\xB3\x82\xF1", false, 8, false, false, 1, true},
+      {"\x81\x93name\x81\x93", false, 6, false, false, 1, true},  // ％name％
+      {"\xEF\xBC\x85name\xEF\xBC\x85", true, 6, false, false, 1, true},
+      {"50\x81\x93", false, 3, false, false, 0, true},        // 50％: a number, no markup
+      {"\x82\x50\x82\x4F", false, 2, false, false, 0, true},  // full-width digits
+      {"{0}<wait=30>\\n", false, 14, false, false, 3, true},
+      {"\x81\x6F\x82\x4F\x81\x70", false, 3, false, false, 1, true},  // ｛０｝
+      {"{\x82\xA0}", false, 3, false, false, 0, false},  // a character outside ASCII is no markup
+      {"<>%%\\1{", false, 7, false, false, 0, true},
+      {"%a b%", false, 5, false, false, 0, false},
+  };
+  for (const Row& r : rows) {
+    const TextMarks m = marks_of(r.text, r.utf8);
+    EXPECT_EQ(m.characters, r.characters) << r.text;
+    EXPECT_EQ(m.blank, r.blank) << r.text;
+    EXPECT_EQ(m.quoted, r.quoted) << r.text;
+    EXPECT_EQ(m.markup_runs, r.markup_runs) << r.text;
+    EXPECT_EQ(m.markup != 0, r.markup_runs != 0) << r.text;
+    EXPECT_EQ(m.anchors != 0, r.anchored) << r.text;
+  }
+  // The same runs read the same whatever their form or order; other runs read otherwise.
+  const auto markup = [](std::string_view t, bool utf8 = false) {
+    return marks_of(t, utf8).markup;
+  };
+  EXPECT_EQ(markup("%name%"), markup("\x81\x93name\x81\x93"));
+  EXPECT_EQ(markup("%name%"), markup("\xEF\xBC\x85name\xEF\xBC\x85", true));
+  EXPECT_EQ(markup("{0}x{1}"), markup("{1}\x82\xA0{0}"));
+  EXPECT_NE(markup("{0}"), markup("{1}"));
+  EXPECT_NE(markup("{0}{0}"), markup("{0}"));
+  EXPECT_EQ(marks_of("12 a", false).anchors, marks_of("\x82\x50\x82\x51", false).anchors);
+  EXPECT_NE(marks_of("12", false).anchors, marks_of("1 2", false).anchors);
+  // A text longer than a block (only a test gives one) is read whole.
+  const std::string longer = std::string(70000, 'x') + "{0}";
+  EXPECT_EQ(marks_of(longer, false).markup, markup("{0}"));
+  EXPECT_EQ(marks_of(longer, false).characters, 70003u);
 }
 
 }  // namespace

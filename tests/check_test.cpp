@@ -928,6 +928,13 @@ TEST(Like, FindsWhereATranslationDrifts) {
       {"a section less", "[story]\n[a]\nx\n[b]\ny\n", "[story]\n[a]\nx\n", 2, {"1 E118"}},
       {"a section more", "[story]\n[a]\nx\n", "[story]\n[a]\nx\n[c]\ny\n", 1, {"4 W217"}},
       {"another order", "[story]\n[a]\nx\n[b]\ny\n", "[story]\n[b]\ny\n[a]\nx\n", 0, {"4 N308"}},
+      // A section the translation moves is held until it comes, and still compared.
+      {"a moved section with a merge", six + "[b]\ny\n",
+       "[story]\n[b]\ny\n" + six_lines({0, 1, 23, 4, 5}).substr(8), 2,
+       {"4 N308", "4 E119", "7 N309"}},
+      // A name the original lacks: the sections after it still pair and are compared.
+      {"a translated name, then a section compared", "[story]\n[a]\nx\n[b]\ny{0}\n",
+       "[story]\n[A2]\nx\n[b]\ny\n", 2, {"5 W218", "2 E118"}},
       {"names as the game compares them", "[story]\n[Chapter1]\nx\n", "[story]\n[ chapter1 ]\nx\n",
        0, {"2 N304"}},
       {"the story's own findings too", "[story]\nx\n", "[story]\n\x81\x6Dx\x81\x6E\n", 1,

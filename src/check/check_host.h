@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,12 @@ class CheckHost {
   // Whether a story can be dropped onto the program's icon to be checked (what to advise when
   // story.txt is not in the current folder).
   virtual bool takes_dropped_files() const { return false; }
+  // Runs `beside` and `here` at the same time where the system can, else one after the other;
+  // returns when both are done. They share nothing but the files they read.
+  virtual void at_once(const std::function<void()>& beside, const std::function<void()>& here) {
+    beside();
+    here();
+  }
 };
 
 }  // namespace story2ini::check

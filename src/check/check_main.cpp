@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "check/encoding.h"
 #include "check/finding_table.h"
@@ -243,29 +245,55 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   Likeness likeness;
   // The comparison's findings quote it: it lives as long as they do.
   std::string original_name;
+  std::unique_ptr<OutlineReader> original;
   if (like != nullptr) {
-    // The original is read first: what cannot be compared is told before anything else.
+    // The original is opened first: what cannot be compared is told before anything else.
     original_name = host.argument_text(like);
-    const StoryOutline original = outline_story(io, like, survey_encoding(io, like).utf8);
-    if (!original.opened) {
+    original = std::make_unique<OutlineReader>();
+    if (!open_outline(io, like, survey_encoding(io, like).utf8, *original)) {
       host.write(finding_line(
           form, original_name, 0, 0, Severity::error, kCannotOpenCode,
           cannot_open(host.why_not_opened(like), language, true, host.takes_dropped_files())));
       return kErrors;
     }
-    if (original.read_failed) {
-      host.write(finding_line(form, original_name, 0, 0, Severity::error, kReadFailedCode,
-                              ja ? "読み込みが途中で失敗しました。比べられません。"
-                                 : "reading failed part-way; nothing is compared"));
-      return kErrors;
-    }
-    const StoryOutline translation = outline_story(io, name, survey_encoding(io, name).utf8);
-    likeness = compare_stories(original, translation, original_name);
     options.pairs = &likeness.pairs;
     options.original = original_name;
   }
+  bool original_failed = false;
+  const auto compare = [&] {
+    const std::unordered_set<std::string> names =
+        section_names(io, like, original->utf8, original_failed);
+    const auto translation = std::make_unique<OutlineReader>();
+    if (open_outline(io, name, survey_encoding(io, name).utf8, *translation)) {
+      likeness = compare_stories(*original, *translation, names, original_name, list);
+      close_outline(*translation);
+    }
+    close_outline(*original);
+    original_failed = original_failed || original->read_failed;
+  };
   Report report(host, options, shown_name);
-  const CheckSummary s = check_story(io, name, report);
+  CheckSummary s;
+  const auto walk = [&] { s = check_story(io, name, report); };
+  if (like == nullptr) {
+    walk();
+  } else if (list) {
+    // Each entry's line shows its pair: the comparison comes first.
+    compare();
+    if (!original_failed) walk();
+  } else {
+    // The walk and the comparison read at the same time; the report waits until the comparison
+    // is known to stand.
+    report.hold(true);
+    host.at_once(compare, walk);
+    report.hold(false);
+  }
+  if (original_failed) {
+    report.hold(true);  // what the walk found goes unsaid: nothing is compared
+    host.write(finding_line(form, original_name, 0, 0, Severity::error, kReadFailedCode,
+                            ja ? "読み込みが途中で失敗しました。比べられません。"
+                               : "reading failed part-way; nothing is compared"));
+    return kErrors;
+  }
   if (!s.opened) {
     host.write(finding_line(
         form, shown_name, 0, 0, Severity::error, kCannotOpenCode,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "check/alignment.h"
 
@@ -10,9 +11,10 @@ namespace story2ini::check {
 namespace {
 
 struct Comparison {
-  const StoryOutline& original;
-  const StoryOutline& translation;
+  const OutlineReader& original;
+  const OutlineReader& translation;
   const std::string& name;
+  bool list;  // --list: every entry's pair is kept
   Likeness out;
 
   std::string_view keep(std::string_view text) { return out.texts.emplace_back(text); }
@@ -49,7 +51,7 @@ Drift drift_of(const Pairing& p, const SectionOutline& translation) {
 // where the drift begins. Where the counts are the same, no guess about a drift is made: a guess
 // must never turn a clean translation into a finding.
 void compare_entries(Comparison& c, const SectionOutline& o, const SectionOutline& t,
-                     std::size_t first_pair, double ratio) {
+                     double ratio) {
   // The same counts: entry for entry, as the game pairs them by number; no guess is made.
   std::vector<Pairing> path;
   if (o.entries.size() == t.entries.size()) {
@@ -60,9 +62,11 @@ void compare_entries(Comparison& c, const SectionOutline& o, const SectionOutlin
   const Pairing* first_drift = nullptr;
   std::uint64_t more = 0;
   std::vector<Finding> markup;  // on pairs before the first drift
+  const std::size_t first_pair = c.out.pairs.size();
+  if (c.list) c.out.pairs.resize(first_pair + t.entries.size());
   for (const Pairing& p : path) {
     const auto pair = [&](std::size_t k, PairedLines lines) {
-      if (first_pair + k < c.out.pairs.size()) c.out.pairs[first_pair + k] = lines;
+      if (c.list) c.out.pairs[first_pair + k] = lines;
     };
     switch (p.step) {
       case Step::one_one: {
@@ -121,57 +125,65 @@ void compare_entries(Comparison& c, const SectionOutline& o, const SectionOutlin
   c.out.findings.push_back(f);
 }
 
-// Pairs two lists of sections by name, as the game finds them (the first of a name), and tells
-// what does not pair: `each(o, t, first_pair)` is called for every pair in the translation's
-// order. Returns, for each section of the translation, the original's it pairs with (npos:
-// none).
-template <typename Each>
-std::vector<std::size_t> pair_sections(Comparison& c, const std::vector<SectionOutline>& original,
-                                       const std::vector<SectionOutline>& translation, Each each) {
+// Sections paired by name, as the game finds them (the first of a name): the original's as they
+// come (only their headers kept), and each of the translation's paired as it comes.
+struct SectionPairs {
+  std::vector<SectionOutline> original;     // entries left out
+  std::vector<SectionOutline> translation;  // entries left out
   std::unordered_map<std::string, std::size_t> by_name;
-  for (std::size_t k = 0; k < original.size(); ++k) by_name.emplace(original[k].name, k);
-  std::vector<std::size_t> pairs(translation.size(), std::string::npos);
-  std::vector<bool> paired(original.size(), false);
-  std::size_t first_pair = 0;
-  std::size_t latest = 0;  // the original's index of the last section paired in order
+  std::vector<bool> paired;        // for each of the original's
+  std::vector<std::size_t> pairs;  // for each of the translation's: the original's (npos: none)
+  std::size_t latest = 0;          // the original's index of the last section paired in order
   bool any = false;
-  for (std::size_t k = 0; k < translation.size(); ++k) {
-    const SectionOutline& t = translation[k];
-    const auto found = by_name.find(t.name);
-    if (found != by_name.end() && !paired[found->second]) {
-      const SectionOutline& o = original[found->second];
-      paired[found->second] = true;
-      pairs[k] = found->second;
-      if (any && found->second < latest) {
-        c.out.findings.push_back(c.at(Kind::section_order, t.line, t, o.line));
-      } else {
-        latest = found->second;
-        any = true;
-      }
-      each(o, t, first_pair);
-    }
-    first_pair += t.entries.size();
+};
+
+// Returns whether it is the first of its name.
+bool add_original(SectionPairs& p, const SectionOutline& o) {
+  p.original.push_back({o.header, o.name, o.line, {}});
+  p.paired.push_back(false);
+  return p.by_name.emplace(o.name, p.original.size() - 1).second;
+}
+
+// The original's section that `t` pairs with (npos: none), a new order told.
+std::size_t pair_translation(Comparison& c, SectionPairs& p, const SectionOutline& t) {
+  p.translation.push_back({t.header, t.name, t.line, {}});
+  p.pairs.push_back(std::string::npos);
+  const auto found = p.by_name.find(t.name);
+  if (found == p.by_name.end() || p.paired[found->second]) return std::string::npos;
+  const std::size_t k = found->second;
+  p.paired[k] = true;
+  p.pairs.back() = k;
+  if (p.any && k < p.latest) {
+    c.out.findings.push_back(c.at(Kind::section_order, t.line, t, p.original[k].line));
+  } else {
+    p.latest = k;
+    p.any = true;
   }
-  // A section of the original the translation lacks: told on the section of the translation
-  // that stands in its place (the same place in the order, paired with none), if there is one.
-  std::vector<bool> stands_in(translation.size(), false);
-  for (std::size_t k = 0; k < original.size(); ++k) {
-    if (paired[k]) continue;
-    const SectionOutline& o = original[k];
-    const bool in_place = k < translation.size() && pairs[k] == std::string::npos && !stands_in[k];
-    Finding f = c.at(Kind::section_missing, in_place ? translation[k].line : 1, o, o.line);
+  return k;
+}
+
+// What does not pair, once both sides are read. A section of the original the translation
+// lacks is told on the section of the translation that stands in its place (the same place in
+// the order, paired with none), if there is one.
+void tell_unpaired(Comparison& c, const SectionPairs& p) {
+  std::vector<bool> stands_in(p.translation.size(), false);
+  for (std::size_t k = 0; k < p.original.size(); ++k) {
+    if (p.paired[k]) continue;
+    const SectionOutline& o = p.original[k];
+    const bool in_place =
+        k < p.translation.size() && p.pairs[k] == std::string::npos && !stands_in[k];
+    Finding f = c.at(Kind::section_missing, in_place ? p.translation[k].line : 1, o, o.line);
     if (in_place) {
       stands_in[k] = true;
-      f.texts.quoted = c.keep(translation[k].header);
+      f.texts.quoted = c.keep(p.translation[k].header);
     }
     c.out.findings.push_back(f);
   }
-  for (std::size_t k = 0; k < translation.size(); ++k) {
-    if (pairs[k] != std::string::npos || stands_in[k]) continue;
-    const SectionOutline& t = translation[k];
+  for (std::size_t k = 0; k < p.translation.size(); ++k) {
+    if (p.pairs[k] != std::string::npos || stands_in[k]) continue;
+    const SectionOutline& t = p.translation[k];
     c.out.findings.push_back(c.at(Kind::section_added, t.line, t, 0));
   }
-  return pairs;
 }
 
 // The header part's keys, which a game asks for by section and name: the original's that the
@@ -218,29 +230,53 @@ void compare_keys(Comparison& c, const std::vector<std::size_t>& sections) {
 
 }  // namespace
 
-Likeness compare_stories(const StoryOutline& original, const StoryOutline& translation,
-                         const std::string& original_name) {
-  Comparison c{original, translation, original_name, {}};
-  std::size_t entries = 0;
-  for (const SectionOutline& s : translation.sections) entries += s.entries.size();
-  c.out.pairs.assign(entries, {});
-  // The two languages' ratio of lengths, from the whole of both stories: one drifted section
-  // hardly moves it.
+Likeness compare_stories(OutlineReader& original, OutlineReader& translation,
+                         const std::unordered_set<std::string>& original_names,
+                         const std::string& original_name, bool list) {
+  Comparison c{original, translation, original_name, list, {}};
+  SectionPairs header;
+  for (const SectionOutline& o : original.header_sections) add_original(header, o);
+  for (const SectionOutline& t : translation.header_sections) pair_translation(c, header, t);
+  tell_unpaired(c, header);
+  compare_keys(c, header.pairs);
+
+  // The story's sections, one pair at a time: the original is read on only as far as the
+  // translation's next section needs (a section the translation moves is held till it comes).
+  SectionPairs story;
+  std::unordered_map<std::size_t, SectionOutline> held;
+  const auto read_original = [&](bool hold) {
+    SectionOutline o;
+    if (!next_section(original, o)) return false;
+    const std::size_t k = story.original.size();
+    if (add_original(story, o) && hold) held.emplace(k, std::move(o));
+    return true;
+  };
+  // The two languages' ratio of lengths, from the sections paired so far: one drifted section
+  // hardly moves it once a few are read.
   double characters[2] = {0, 0};
-  for (int side = 0; side < 2; ++side) {
-    for (const SectionOutline& s : (side == 0 ? original : translation).sections) {
-      for (const EntryOutline& e : s.entries) characters[side] += e.characters;
+  SectionOutline t;
+  while (next_section(translation, t)) {
+    if (!story.by_name.contains(t.name) && original_names.contains(t.name)) {
+      while (read_original(true) && !story.by_name.contains(t.name)) {
+      }
     }
+    const std::size_t k = pair_translation(c, story, t);
+    const auto o = held.find(k);
+    if (o == held.end()) {
+      if (list) c.out.pairs.resize(c.out.pairs.size() + t.entries.size());
+      continue;
+    }
+    for (const EntryOutline& e : o->second.entries) characters[0] += e.characters;
+    for (const EntryOutline& e : t.entries) characters[1] += e.characters;
+    const double ratio =
+        characters[0] > 0 && characters[1] > 0 ? characters[1] / characters[0] : 1.0;
+    compare_entries(c, o->second, t, ratio);
+    held.erase(o);
   }
-  const double ratio = characters[0] > 0 && characters[1] > 0 ? characters[1] / characters[0] : 1.0;
-  const std::vector<std::size_t> header =
-      pair_sections(c, original.header_sections, translation.header_sections,
-                    [](const SectionOutline&, const SectionOutline&, std::size_t) {});
-  compare_keys(c, header);
-  pair_sections(c, original.sections, translation.sections,
-                [&](const SectionOutline& o, const SectionOutline& t, std::size_t first_pair) {
-                  compare_entries(c, o, t, first_pair, ratio);
-                });
+  held.clear();
+  while (read_original(false)) {
+  }
+  tell_unpaired(c, story);
   return std::move(c.out);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "check/findings.h"
@@ -29,8 +30,12 @@ struct Likeness {
   std::deque<std::string> texts;
 };
 
-// `original_name` is the original's name as the report shows it.
-Likeness compare_stories(const StoryOutline& original, const StoryOutline& translation,
-                         const std::string& original_name);
+// Reads both stories on from their header parts. `original_names`: the names of all the
+// original's sections (a look ahead, so that a section the translation lacks costs no reading
+// ahead); `original_name`: the original's name as the report shows it; `list`: keep every
+// entry's pair.
+Likeness compare_stories(OutlineReader& original, OutlineReader& translation,
+                         const std::unordered_set<std::string>& original_names,
+                         const std::string& original_name, bool list);
 
 }  // namespace story2ini::check

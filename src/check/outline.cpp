@@ -1,13 +1,11 @@
 #include "check/outline.h"
 
 #include <array>
+#include <memory>
 #include <string_view>
 
 #include "check/encoding.h"
 #include "check/reader_view.h"
-#include "conversion.h"
-#include "story_rules.h"
-#include "textfile/line_reader.h"
 
 namespace story2ini::check {
 namespace {
@@ -23,12 +21,16 @@ struct Character {
   bool opens_quote = false;  // 「, 『, “ or "
 };
 
-// Every pair of code page 932 as the marks see it, looked up rather than worked out: the full-width
-// forms of ASCII the code page has as their ASCII characters, the rest as kOther.
+// Every two bytes of code page 932 as the marks see the character they start, looked up rather
+// than worked out: a lead byte's pair (the full-width forms of ASCII the code page has as their
+// ASCII characters, the rest as kOther), or any other first byte alone (ASCII as itself).
 const std::array<char, 65536>& sjis_symbols() {
   static const std::array<char, 65536> table = [] {
     std::array<char, 65536> t;
     t.fill(kOther);
+    for (unsigned b = 0; b < 0x80; ++b) {
+      for (unsigned next = 0; next < 256; ++next) t[b << 8 | next] = static_cast<char>(b);
+    }
     static constexpr struct {
       unsigned code;
       char ascii;
@@ -110,70 +112,99 @@ std::size_t markup_at(std::string_view s) {
 
 }  // namespace
 
+namespace {
+
+// The symbols of a text that holds a byte outside ASCII, one per character, into `out` (room for
+// one per byte); returns how many. Every byte of a story passes through here, so the common case
+// (a pair of code page 932, or ASCII) costs a table lookup and a store.
+std::size_t translate(std::string_view text, bool utf8, char* out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  std::size_t k = 0;
+  if (!utf8) {
+    // No branch on the kind of byte: Japanese and ASCII alternate too often to be guessed.
+    const std::array<char, 65536>& table = sjis_symbols();
+    std::size_t i = 0;
+    while (i + 1 < n) {
+      const unsigned b = p[i];
+      out[k++] = table[b << 8 | p[i + 1]];
+      i += is_sjis_lead(static_cast<unsigned char>(b)) ? 2u : 1u;
+    }
+    if (i < n) out[k++] = p[i] < 0x80 ? static_cast<char>(p[i]) : kOther;
+    return k;
+  }
+  for (std::size_t i = 0; i < n;) {
+    if (p[i] < 0x80) {
+      out[k++] = static_cast<char>(p[i++]);
+      continue;
+    }
+    const Character c = next_character(text, i, true);
+    out[k++] = c.symbol;
+    i += c.size;
+  }
+  return k;
+}
+
+// The symbols that can start a run the markup scan looks at: digits and the markup's openers.
+constexpr std::array<bool, 256> kStartsRun = [] {
+  std::array<bool, 256> t{};
+  for (const char c : std::string_view("%{<\\0123456789")) t[static_cast<unsigned char>(c)] = true;
+  return t;
+}();
+
+bool starts_run(char c) { return kStartsRun[static_cast<unsigned char>(c)]; }
+
+}  // namespace
+
 TextMarks marks_of(std::string_view text, bool utf8) {
   TextMarks m;
-  std::string_view symbols = text;
+  // What it opens with: blanks (all of it, for a blank entry), then maybe a quotation mark.
+  m.blank = true;
+  for (std::size_t i = 0; i < text.size();) {
+    const Character c = next_character(text, i, utf8);
+    if (c.symbol != ' ' && c.symbol != '\t') {
+      m.blank = false;
+      m.quoted = c.opens_quote;
+      break;
+    }
+    i += c.size;
+  }
   // ASCII is its own symbols; other text is translated into a buffer (a piece is short: a longer
   // text, which only a test gives, is taken in a string).
-  std::size_t first_wide = 0;
-  while (first_wide < text.size() && static_cast<unsigned char>(text[first_wide]) < 0x80) {
-    ++first_wide;
-  }
+  std::string_view symbols = text;
   char buffer[kBufSize];
   std::string longer;
-  bool first = true;
-  bool blank = true;
-  const auto look = [&](char symbol, bool opens_quote) {
-    const bool space = symbol == ' ' || symbol == '\t';
-    if (!space && first) {
-      m.quoted = opens_quote;
-      first = false;
-    }
-    blank = blank && space;
-  };
-  if (first_wide == text.size()) {
-    m.characters = static_cast<std::uint32_t>(text.size());
-    for (const char c : text) {
-      look(c, c == '"');
-      if (!first && !blank) break;
-    }
-  } else {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+  bool ascii = true;
+  for (std::size_t i = 0; i < text.size() && ascii; ++i) ascii = bytes[i] < 0x80;
+  if (!ascii) {
     char* out = buffer;
     if (text.size() > sizeof buffer) {
       longer.resize(text.size());
       out = longer.data();
     }
-    std::size_t n = 0;
-    for (std::size_t i = 0; i < text.size();) {
-      const Character c = next_character(text, i, utf8);
-      i += c.size;
-      out[n++] = c.symbol;
-      look(c.symbol, c.opens_quote);
-    }
-    m.characters = static_cast<std::uint32_t>(n);
-    symbols = std::string_view(out, n);
+    symbols = std::string_view(out, translate(text, utf8, out));
   }
-  m.blank = blank;
+  m.characters = static_cast<std::uint32_t>(symbols.size());
   // Markup runs and numbers: what a translation keeps as the original has it.
   for (std::size_t i = 0; i < symbols.size();) {
     const char c = symbols[i];
-    if (c == '%' || c == '{' || c == '<' || c == '\\') {
-      if (const std::size_t n = markup_at(symbols.substr(i))) {
-        const std::uint64_t h = run_hash(symbols.substr(i, n));
-        m.markup += h;
-        ++m.markup_runs;
-        m.anchors += h;
-        i += n;
-        continue;
-      }
+    if (!starts_run(c)) {
+      ++i;
     } else if (is_digit(c)) {
       std::size_t n = 1;
       while (i + n < symbols.size() && is_digit(symbols[i + n])) ++n;
       m.anchors += run_hash(symbols.substr(i, n));
       i += n;
-      continue;
+    } else if (const std::size_t n = markup_at(symbols.substr(i))) {
+      const std::uint64_t h = run_hash(symbols.substr(i, n));
+      m.markup += h;
+      ++m.markup_runs;
+      m.anchors += h;
+      i += n;
+    } else {
+      ++i;
     }
-    ++i;
   }
   return m;
 }
@@ -182,69 +213,102 @@ namespace {
 
 // A header-part line (its first piece: a longer line names no key a game would use) as the
 // reader reads it: a section header or a key, at each lone CR a line of its own.
-void header_line(StoryOutline& o, std::string_view text, std::uint64_t line) {
-  const bool sjis = !o.utf8;
+void header_line(OutlineReader& r, std::string_view text, std::uint64_t line) {
+  const bool sjis = !r.utf8;
   if (line == 1 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   for_each_reader_line(text, sjis, [&](std::string_view sub, std::size_t) {
-    const ReaderLine r = read_reader_line(sub, sjis);
-    if (r.what == ReaderLine::section) {
-      o.header_sections.push_back({std::string(r.header), folded(r.name, sjis), line, {}});
-    } else if (r.what == ReaderLine::key && sub.find('=') != std::string_view::npos) {
-      o.header_keys.push_back(
-          {o.header_sections.size() - 1, folded(r.name, sjis), std::string(r.name), line});
+    const ReaderLine l = read_reader_line(sub, sjis);
+    if (l.what == ReaderLine::section) {
+      r.header_sections.push_back({std::string(l.header), folded(l.name, sjis), line, {}});
+    } else if (l.what == ReaderLine::key && sub.find('=') != std::string_view::npos) {
+      r.header_keys.push_back(
+          {r.header_sections.size() - 1, folded(l.name, sjis), std::string(l.name), line});
     }
   });
 }
 
-}  // namespace
-
-StoryOutline outline_story(Io& io, const char* name, bool utf8) {
-  StoryOutline o;
-  o.utf8 = utf8;
-  InputStream in;
-  if (!open_input(io, name, in)) return o;
-  o.opened = true;
-  char buf[kBufSize] = "";
-  NumberingCursor cursor;
-  std::uint64_t line = 1;
-  bool continuation = false;
-  bool empty_line = false;
-  o.header_sections.push_back({"", "", 0, {}});
+// Reads pieces up to the next section header (kept in `r.next`) or the end, giving each entry
+// behind the marker to `out` (null: the header part, whose lines go to `r`'s header lists).
+void read_on(OutlineReader& r, SectionOutline* out) {
   for (;;) {
     PieceView piece;
-    const PieceStatus status = next_piece(buf, kBufSize, in, piece);
-    if (status == PieceStatus::failed) o.read_failed = true;
-    if (status != PieceStatus::piece) break;
-    const std::string_view text(piece.text, piece.text_size);
-    if (cursor.phase == Phase::header) {
-      if (cursor.header_piece(piece.text, piece.text_size, piece.lf)) {
-        o.sections.push_back({"[story]", "story", line, {}});
-      } else if (!continuation) {
-        header_line(o, text, line);
-      }
-    } else {
-      const PieceKind kind = classify_text(piece.text, piece.text_size);
-      cursor.advance(kind);
-      if (kind == PieceKind::section) {
-        SectionOutline s;
-        s.header.assign(text);
-        s.line = line;
-        const ReaderHeader h = read_header(reader_trim(text), !utf8);
-        // A header the reader does not close names no section: it pairs with none.
-        s.name = h.closed && !continuation ? folded(h.name, !utf8) : "\x01" + s.header;
-        o.sections.push_back(std::move(s));
-      } else if (kind == PieceKind::entry) {
-        const TextMarks m = marks_of(text, utf8);
-        o.sections.back().entries.push_back({line, m.characters, m.blank, m.quoted, m.markup,
-                                             m.markup_runs, m.anchors, empty_line});
-      }
-      empty_line = kind == PieceKind::blank && !continuation;
+    const PieceStatus status = next_piece(r.buf, kBufSize, r.in, piece);
+    if (status == PieceStatus::failed) r.read_failed = true;
+    if (status != PieceStatus::piece) {
+      r.section_begun = false;
+      return;
     }
-    continuation = !piece.lf;
-    if (piece.lf) ++line;
+    const std::string_view text(piece.text, piece.text_size);
+    const std::uint64_t line = r.line;
+    const bool continuation = r.continuation;
+    r.continuation = !piece.lf;
+    if (piece.lf) ++r.line;
+    if (r.cursor.phase == Phase::header) {
+      if (r.cursor.header_piece(piece.text, piece.text_size, piece.lf)) {
+        r.next = {"[story]", "story", line, {}};
+        r.section_begun = true;
+        return;
+      }
+      if (!continuation) header_line(r, text, line);
+      continue;
+    }
+    const PieceKind kind = classify_text(piece.text, piece.text_size);
+    r.cursor.advance(kind);
+    const bool after_empty_line = r.empty_line;
+    r.empty_line = kind == PieceKind::blank && !continuation;
+    if (kind == PieceKind::section) {
+      r.next.header.assign(text);
+      r.next.line = line;
+      r.next.entries.clear();
+      const ReaderHeader h = read_header(reader_trim(text), !r.utf8);
+      // A header the reader does not close names no section: it pairs with none.
+      r.next.name = h.closed && !continuation ? folded(h.name, !r.utf8) : "\x01" + r.next.header;
+      r.section_begun = true;
+      return;
+    }
+    if (kind == PieceKind::entry && out != nullptr && !r.names_only) {
+      const TextMarks m = marks_of(text, r.utf8);
+      out->entries.push_back({line, m.characters, m.blank, m.quoted, m.markup, m.markup_runs,
+                              m.anchors, after_empty_line});
+    }
   }
-  close_input(in);
-  return o;
+}
+
+}  // namespace
+
+bool open_outline(Io& io, const char* name, bool utf8, OutlineReader& r) {
+  r.utf8 = utf8;
+  if (!open_input(io, name, r.in)) return false;
+  r.header_sections.push_back({"", "", 0, {}});
+  read_on(r, nullptr);
+  return true;
+}
+
+bool next_section(OutlineReader& r, SectionOutline& out) {
+  if (!r.section_begun) return false;
+  out = std::move(r.next);
+  out.entries.clear();
+  r.next = {};
+  read_on(r, &out);
+  return true;
+}
+
+void close_outline(OutlineReader& r) { close_input(r.in); }
+
+std::unordered_set<std::string> section_names(Io& io, const char* name, bool utf8,
+                                              bool& read_failed) {
+  std::unordered_set<std::string> names;
+  const auto r = std::make_unique<OutlineReader>();
+  r->names_only = true;
+  if (!open_outline(io, name, utf8, *r)) {
+    read_failed = true;
+    return names;
+  }
+  SectionOutline s;
+  while (next_section(*r, s)) names.insert(s.name);
+  read_failed = read_failed || r->read_failed;
+  close_outline(*r);
+  return names;
 }
 
 }  // namespace story2ini::check

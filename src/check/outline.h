@@ -2,9 +2,13 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "conversion.h"
 #include "platform/io.h"
+#include "story_rules.h"
+#include "textfile/line_reader.h"
 
 namespace story2ini::check {
 
@@ -39,19 +43,38 @@ struct HeaderKey {
   std::uint64_t line = 0;
 };
 
-struct StoryOutline {
-  bool opened = false;
+// A story read one section at a time, so that a comparison holds no more of it than the section
+// in hand: its header part (read when it is opened: the reader's sections, the first named by
+// nothing and holding the keys above the first header, and their keys), then its sections, the
+// marker's own "[story]" first when there is one.
+struct OutlineReader {
+  InputStream in;
+  bool utf8 = false;  // read as UTF-8 (else as code page 932)
   bool read_failed = false;
-  bool utf8 = false;                     // read as UTF-8 (else as code page 932)
-  std::vector<SectionOutline> sections;  // the marker's own "[story]" first, when there is one
-  // The header part as the reader sees it: its sections (the first, named by nothing, holds the
-  // keys above the first header) and their keys.
+  bool names_only = false;  // sections without their entries: what a look ahead needs
   std::vector<SectionOutline> header_sections;
   std::vector<HeaderKey> header_keys;
+  // The section begun and not yet handed out (its header read, its entries still to come).
+  bool section_begun = false;
+  SectionOutline next;
+  NumberingCursor cursor;
+  std::uint64_t line = 1;
+  bool continuation = false;
+  bool empty_line = false;
+  char buf[kBufSize] = "";
 };
 
-// Reads `name` through `io`; `utf8`: its text is UTF-8 (the encoding survey says so).
-StoryOutline outline_story(Io& io, const char* name, bool utf8);
+// Opens `name` through `io` and reads its header part; false when it cannot be opened. `utf8`:
+// its text is UTF-8 (the encoding survey says so).
+bool open_outline(Io& io, const char* name, bool utf8, OutlineReader& r);
+// The next section with its entries into `out`; false after the last.
+bool next_section(OutlineReader& r, SectionOutline& out);
+void close_outline(OutlineReader& r);
+
+// The names of all of a story's sections, as a comparison finds them, from a reading of their
+// headers alone; `read_failed` set when reading fails part-way.
+std::unordered_set<std::string> section_names(Io& io, const char* name, bool utf8,
+                                              bool& read_failed);
 
 // The runs of one entry's text the game interprets, and the numbers and ASCII words in it, as
 // the outline keeps them (exposed for the tests).

@@ -146,7 +146,7 @@ void Report::line(std::string_view text) {
 }
 
 void Report::flush() {
-  if (text_.empty()) return;
+  if (text_.empty() || held_) return;
   host_.write(text_);
   text_.clear();
 }

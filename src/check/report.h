@@ -55,6 +55,8 @@ class Report final : public Listener {
   // A line of the report's own (its line end added when it has none).
   void line(std::string_view text);
   void flush();
+  // While held, nothing reaches the host (a report that may yet be taken back).
+  void hold(bool held) { held_ = held; }
 
   std::uint64_t count(Severity s) const { return counts_[static_cast<int>(s)]; }
   std::uint64_t ignored() const { return ignored_; }
@@ -71,6 +73,7 @@ class Report final : public Listener {
   std::uint64_t shown_[kKindCount] = {};
   std::uint64_t left_out_[kKindCount] = {};
   bool utf8_ = false;
+  bool held_ = false;
   std::uint64_t counts_[3] = {};
   std::uint64_t ignored_ = 0;
   std::string text_;

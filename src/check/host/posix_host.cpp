@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "check/escaped_text.h"
 #include "check/host/system_host.h"
@@ -72,6 +74,17 @@ class PosixCheckHost final : public CheckHost {
     if (S_ISDIR(st.st_mode)) return OpenProblem::directory;
     if (::access(name, R_OK) != 0 && errno == EACCES) return OpenProblem::denied;
     return OpenProblem::other;
+  }
+
+  void at_once(const std::function<void()>& beside, const std::function<void()>& here) override {
+    std::thread thread;
+    try {
+      thread = std::thread(beside);
+    } catch (const std::system_error&) {  // no thread to be had: one after the other
+      beside();
+    }
+    here();
+    if (thread.joinable()) thread.join();
   }
 };
 

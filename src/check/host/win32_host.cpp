@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -75,8 +76,24 @@ bool is_console(HANDLE h) {
   return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &mode) != 0;
 }
 
+DWORD WINAPI run_job(void* job) {
+  (*static_cast<const std::function<void()>*>(job))();
+  return 0;
+}
+
 class Win32CheckHost final : public CheckHost {
  public:
+  void at_once(const std::function<void()>& beside, const std::function<void()>& here) override {
+    HANDLE thread =
+        CreateThread(nullptr, 0, run_job, const_cast<std::function<void()>*>(&beside), 0, nullptr);
+    if (thread == nullptr) beside();  // no thread to be had: one after the other
+    here();
+    if (thread != nullptr) {
+      WaitForSingleObject(thread, INFINITE);
+      CloseHandle(thread);
+    }
+  }
+
   void write(std::string_view text) override {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (out == nullptr || out == INVALID_HANDLE_VALUE) return;
