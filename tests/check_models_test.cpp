@@ -296,6 +296,8 @@ TEST(Outline, MarksWhatATranslationKeepsOfAnEntry) {
   };
   for (const Row& r : rows) {
     const TextMarks m = marks_of(r.text, r.utf8);
+    EXPECT_EQ(quick_marks(r.text, r.utf8).characters, r.characters) << r.text;
+    EXPECT_EQ(quick_marks(r.text, r.utf8).markup, m.markup) << r.text;
     EXPECT_EQ(m.characters, r.characters) << r.text;
     EXPECT_EQ(m.blank, r.blank) << r.text;
     EXPECT_EQ(m.quoted, r.quoted) << r.text;
@@ -318,6 +320,28 @@ TEST(Outline, MarksWhatATranslationKeepsOfAnEntry) {
   const std::string longer = std::string(70000, 'x') + "{0}";
   EXPECT_EQ(marks_of(longer, false).markup, markup("{0}"));
   EXPECT_EQ(marks_of(longer, false).characters, 70003u);
+}
+
+// Every entry is read by the fast way, and only a section an alignment needs the full way: the
+// two agree on what both give, on texts made of the bytes that matter most to them.
+TEST(Outline, ReadsAnEntryFastAsInFull) {
+  const std::string_view alphabet = lit(
+      "a0Z9%{}<>\\ _=\x81\x82\x93\x6F\x83\x5F\x4F\x60\x40\x75\xEF\xBC\xBD\x85\xE3\x80\xA0\x5C\xFC\x00");
+  std::uint32_t seed = 7;
+  const auto next = [&] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text(next() % 24, ' ');
+    for (char& c : text) c = alphabet[next() % alphabet.size()];
+    for (const bool utf8 : {false, true}) {
+      const TextMarks full = marks_of(text, utf8);
+      const QuickMarks quick = quick_marks(text, utf8);
+      ASSERT_EQ(quick.characters, full.characters) << text << " utf8 " << utf8;
+      ASSERT_EQ(quick.markup, full.markup) << text << " utf8 " << utf8;
+    }
+  }
 }
 
 }  // namespace

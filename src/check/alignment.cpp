@@ -65,8 +65,18 @@ Side side(std::span<const EntryOutline> entries, std::size_t from, int count) {
   return s;
 }
 
+// Each step's prior as a cost, worked out once: a large story asks for it millions of times.
+double prior_cost(const StepShape& shape) {
+  static const std::array<double, std::size(kShapes)> costs = [] {
+    std::array<double, std::size(kShapes)> c{};
+    for (std::size_t k = 0; k < c.size(); ++k) c[k] = -std::log(kShapes[k].prior);
+    return c;
+  }();
+  return costs[static_cast<std::size_t>(&shape - kShapes)];
+}
+
 double step_cost(const StepShape& shape, const Side& o, const Side& t, double ratio) {
-  double cost = -std::log(shape.prior);
+  double cost = prior_cost(shape);
   // A line with no counterpart has no length to compare: its cost is its prior's alone (a
   // length cost here made the alignment take a dropped or added line for a merge or a split of
   // its neighbour: measured with bench/like/accuracy.py).
@@ -100,9 +110,11 @@ std::vector<Pairing> align_entries(std::span<const EntryOutline> original,
   // The true path leaves the diagonal by the difference of the counts and a slip or two more.
   const std::size_t band = gap + 4;
   const std::size_t width = 2 * band + 1;
-  const auto centre = [&](std::size_t i) { return n == 0 ? 0 : i * m / n; };
+  // Each row's centre, worked out once (a division per cell and step cost more than the step).
+  std::vector<std::size_t> centres(n + 1, 0);
+  for (std::size_t i = 0; i <= n && n > 0; ++i) centres[i] = i * m / n;
   const auto slot = [&](std::size_t i, std::size_t j, std::size_t& at) {
-    const std::size_t c = centre(i);
+    const std::size_t c = centres[i];
     if (j + band < c || j > c + band) return false;
     at = i * width + (j + band - c);
     return true;
@@ -113,7 +125,7 @@ std::vector<Pairing> align_entries(std::span<const EntryOutline> original,
   slot(0, 0, at);
   cost[at] = 0;
   for (std::size_t i = 0; i <= n; ++i) {
-    const std::size_t c = centre(i);
+    const std::size_t c = centres[i];
     const std::size_t low = c > band ? c - band : 0;
     const std::size_t high = std::min(m, c + band);
     for (std::size_t j = low; j <= high; ++j) {

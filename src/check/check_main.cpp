@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -246,11 +247,16 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   // The comparison's findings quote it: it lives as long as they do.
   std::string original_name;
   std::unique_ptr<OutlineReader> original;
+  bool translation_utf8 = false;
   if (like != nullptr) {
-    // The original is opened first: what cannot be compared is told before anything else.
+    // Each story's encoding, both at once; then the original is opened first: what cannot be
+    // compared is told before anything else.
     original_name = host.argument_text(like);
+    bool original_utf8 = false;
+    host.at_once([&] { original_utf8 = survey_encoding(io, like).utf8; },
+                 [&] { translation_utf8 = survey_encoding(io, name).utf8; });
     original = std::make_unique<OutlineReader>();
-    if (!open_outline(io, like, survey_encoding(io, like).utf8, *original)) {
+    if (!open_outline(io, like, original_utf8, *original)) {
       host.write(finding_line(
           form, original_name, 0, 0, Severity::error, kCannotOpenCode,
           cannot_open(host.why_not_opened(like), language, true, host.takes_dropped_files())));
@@ -261,11 +267,14 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   }
   bool original_failed = false;
   const auto compare = [&] {
-    const std::unordered_set<std::string> names =
-        section_names(io, like, original->utf8, original_failed);
+    std::optional<std::unordered_set<std::string>> names;
+    const auto original_names = [&]() -> const std::unordered_set<std::string>& {
+      if (!names) names = section_names(io, like, original->utf8, original_failed);
+      return *names;
+    };
     const auto translation = std::make_unique<OutlineReader>();
-    if (open_outline(io, name, survey_encoding(io, name).utf8, *translation)) {
-      likeness = compare_stories(*original, *translation, names, original_name, list);
+    if (open_outline(io, name, translation_utf8, *translation)) {
+      likeness = compare_stories(*original, *translation, original_names, original_name, list);
       close_outline(*translation);
     }
     close_outline(*original);

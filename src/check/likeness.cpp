@@ -50,13 +50,14 @@ Drift drift_of(const Pairing& p, const SectionOutline& translation) {
 // The entries of one pair of sections: --list's pairs, markup kept, and, where the counts differ,
 // where the drift begins. Where the counts are the same, no guess about a drift is made: a guess
 // must never turn a clean translation into a finding.
-void compare_entries(Comparison& c, const SectionOutline& o, const SectionOutline& t,
-                     double ratio) {
+void compare_entries(Comparison& c, SectionOutline& o, SectionOutline& t, double ratio) {
   // The same counts: entry for entry, as the game pairs them by number; no guess is made.
   std::vector<Pairing> path;
   if (o.entries.size() == t.entries.size()) {
     for (std::size_t k = 0; k < o.entries.size(); ++k) path.push_back({Step::one_one, k, k});
   } else {
+    complete_marks(o, c.original.utf8);
+    complete_marks(t, c.translation.utf8);
     path = align_entries(o.entries, t.entries, ratio);
   }
   const Pairing* first_drift = nullptr;
@@ -77,8 +78,8 @@ void compare_entries(Comparison& c, const SectionOutline& o, const SectionOutlin
         if (first_drift == nullptr && a.markup != b.markup) {
           Finding f = c.at(Kind::markup_differs, b.line, t, a.line);
           f.first = static_cast<std::int32_t>(p.translation);
-          f.count = b.markup_runs;
-          f.other_count = a.markup_runs;
+          f.count = marks_of(entry_text(t, p.translation), c.translation.utf8).markup_runs;
+          f.other_count = marks_of(entry_text(o, p.original), c.original.utf8).markup_runs;
           markup.push_back(f);
         }
         continue;
@@ -139,14 +140,14 @@ struct SectionPairs {
 
 // Returns whether it is the first of its name.
 bool add_original(SectionPairs& p, const SectionOutline& o) {
-  p.original.push_back({o.header, o.name, o.line, {}});
+  p.original.push_back({o.header, o.name, o.line, {}, {}});
   p.paired.push_back(false);
   return p.by_name.emplace(o.name, p.original.size() - 1).second;
 }
 
 // The original's section that `t` pairs with (npos: none), a new order told.
 std::size_t pair_translation(Comparison& c, SectionPairs& p, const SectionOutline& t) {
-  p.translation.push_back({t.header, t.name, t.line, {}});
+  p.translation.push_back({t.header, t.name, t.line, {}, {}});
   p.pairs.push_back(std::string::npos);
   const auto found = p.by_name.find(t.name);
   if (found == p.by_name.end() || p.paired[found->second]) return std::string::npos;
@@ -230,9 +231,10 @@ void compare_keys(Comparison& c, const std::vector<std::size_t>& sections) {
 
 }  // namespace
 
-Likeness compare_stories(OutlineReader& original, OutlineReader& translation,
-                         const std::unordered_set<std::string>& original_names,
-                         const std::string& original_name, bool list) {
+Likeness compare_stories(
+    OutlineReader& original, OutlineReader& translation,
+    const std::function<const std::unordered_set<std::string>&()>& original_names,
+    const std::string& original_name, bool list) {
   Comparison c{original, translation, original_name, list, {}};
   SectionPairs header;
   for (const SectionOutline& o : original.header_sections) add_original(header, o);
@@ -256,7 +258,7 @@ Likeness compare_stories(OutlineReader& original, OutlineReader& translation,
   double characters[2] = {0, 0};
   SectionOutline t;
   while (next_section(translation, t)) {
-    if (!story.by_name.contains(t.name) && original_names.contains(t.name)) {
+    if (!story.by_name.contains(t.name) && original_names().contains(t.name)) {
       while (read_original(true) && !story.by_name.contains(t.name)) {
       }
     }

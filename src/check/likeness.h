@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -31,11 +32,12 @@ struct Likeness {
 };
 
 // Reads both stories on from their header parts. `original_names`: the names of all the
-// original's sections (a look ahead, so that a section the translation lacks costs no reading
-// ahead); `original_name`: the original's name as the report shows it; `list`: keep every
-// entry's pair.
-Likeness compare_stories(OutlineReader& original, OutlineReader& translation,
-                         const std::unordered_set<std::string>& original_names,
-                         const std::string& original_name, bool list);
+// original's sections, asked for only when the translation names a section the original has not
+// shown yet (a look ahead, so that a section the translation lacks costs no reading ahead);
+// `original_name`: the original's name as the report shows it; `list`: keep every entry's pair.
+Likeness compare_stories(
+    OutlineReader& original, OutlineReader& translation,
+    const std::function<const std::unordered_set<std::string>&()>& original_names,
+    const std::string& original_name, bool list);
 
 }  // namespace story2ini::check

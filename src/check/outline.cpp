@@ -153,6 +153,7 @@ constexpr std::array<bool, 256> kStartsRun = [] {
 }();
 
 bool starts_run(char c) { return kStartsRun[static_cast<unsigned char>(c)]; }
+constexpr bool starts_markup(char c) { return c == '%' || c == '{' || c == '<' || c == '\\'; }
 
 }  // namespace
 
@@ -211,6 +212,102 @@ TextMarks marks_of(std::string_view text, bool utf8) {
 
 namespace {
 
+// The two bytes at which a markup run can start, or may: '%', '{' and '<' before anything, a
+// backslash before a letter (or the first byte of a full-width one), and the first two bytes of
+// the full-width forms of these (code page 932 and UTF-8). More than these is no harm: the text
+// is then read in full.
+const std::array<bool, 65536>& markup_may_start() {
+  static const std::array<bool, 65536> table = [] {
+    std::array<bool, 65536> t{};
+    for (unsigned next = 0; next < 256; ++next) {
+      t['%' << 8 | next] = t['{' << 8 | next] = t['<' << 8 | next] = true;
+      t['\\' << 8 | next] = is_letter(static_cast<char>(next)) || next == 0x82 || next == 0xEF;
+    }
+    for (const unsigned next : {0x93u, 0x6Fu, 0x83u, 0x5Fu}) t[0x81u << 8 | next] = true;
+    t[0xEFu << 8 | 0xBCu] = t[0xEFu << 8 | 0xBDu] = true;
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+QuickMarks quick_marks(std::string_view text, bool utf8) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  if (n == 0) return {};
+  char buffer[kBufSize];
+  std::string longer;  // a piece is short: a longer text, which only a test gives, is taken here
+  char* out = buffer;
+  if (n > sizeof buffer) {
+    longer.resize(n);
+    out = longer.data();
+  }
+  const std::array<char, 65536>& symbols = sjis_symbols();
+  const std::array<bool, 65536>& may_start = markup_may_start();
+  // A character of two bytes starts at a lead byte that no pair before has taken: whether one has
+  // is all that is carried from byte to byte, so the loop has no branch on the bytes. Every byte
+  // stores a symbol; only a character's first moves on.
+  std::size_t k = 0;
+  unsigned taken = 0;  // the byte before started a pair, and takes this one
+  bool markup = false;
+  unsigned high = 0;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const unsigned b = p[i];
+    const unsigned starts = taken ^ 1u;
+    const unsigned two = b << 8 | p[i + 1];
+    out[k] = symbols[two];
+    k += starts;
+    markup |= may_start[two] && starts != 0;
+    taken = (is_sjis_lead(static_cast<unsigned char>(b)) ? 1u : 0u) & starts;
+    high |= b;
+  }
+  // The last byte has none after it: it is a character of its own unless a pair took it.
+  const unsigned last = p[n - 1];
+  high |= last;
+  if (taken == 0) {
+    out[k++] = last < 0x80 ? static_cast<char>(last) : kOther;
+    markup |= may_start[last << 8];
+  }
+  if (high >= 0x80 && utf8) {
+    const TextMarks m = marks_of(text, true);
+    return {m.characters, m.markup};
+  }
+  QuickMarks q;
+  q.characters = static_cast<std::uint32_t>(k);
+  if (!markup) return q;
+  // Only markup is looked for: a number holds no opener, so stepping through one symbol at a
+  // time finds the runs marks_of finds.
+  const std::string_view s(out, k);
+  for (std::size_t i = 0; i < k;) {
+    if (starts_markup(s[i])) {
+      if (const std::size_t run = markup_at(s.substr(i))) {
+        q.markup += run_hash(s.substr(i, run));
+        i += run;
+        continue;
+      }
+    }
+    ++i;
+  }
+  return q;
+}
+
+std::string_view entry_text(const SectionOutline& s, std::size_t k) {
+  return std::string_view(s.texts).substr(s.entries[k].begin, s.entries[k].size);
+}
+
+void complete_marks(SectionOutline& s, bool utf8) {
+  for (std::size_t k = 0; k < s.entries.size(); ++k) {
+    const TextMarks m = marks_of(entry_text(s, k), utf8);
+    EntryOutline& e = s.entries[k];
+    e.blank = m.blank;
+    e.quoted = m.quoted;
+    e.anchors = m.anchors;
+  }
+}
+
+namespace {
+
 // A header-part line (its first piece: a longer line names no key a game would use) as the
 // reader reads it: a section header or a key, at each lone CR a line of its own.
 void header_line(OutlineReader& r, std::string_view text, std::uint64_t line) {
@@ -219,7 +316,7 @@ void header_line(OutlineReader& r, std::string_view text, std::uint64_t line) {
   for_each_reader_line(text, sjis, [&](std::string_view sub, std::size_t) {
     const ReaderLine l = read_reader_line(sub, sjis);
     if (l.what == ReaderLine::section) {
-      r.header_sections.push_back({std::string(l.header), folded(l.name, sjis), line, {}});
+      r.header_sections.push_back({std::string(l.header), folded(l.name, sjis), line, {}, {}});
     } else if (l.what == ReaderLine::key && sub.find('=') != std::string_view::npos) {
       r.header_keys.push_back(
           {r.header_sections.size() - 1, folded(l.name, sjis), std::string(l.name), line});
@@ -245,7 +342,7 @@ void read_on(OutlineReader& r, SectionOutline* out) {
     if (piece.lf) ++r.line;
     if (r.cursor.phase == Phase::header) {
       if (r.cursor.header_piece(piece.text, piece.text_size, piece.lf)) {
-        r.next = {"[story]", "story", line, {}};
+        r.next = {"[story]", "story", line, {}, {}};
         r.section_begun = true;
         return;
       }
@@ -267,9 +364,16 @@ void read_on(OutlineReader& r, SectionOutline* out) {
       return;
     }
     if (kind == PieceKind::entry && out != nullptr && !r.names_only) {
-      const TextMarks m = marks_of(text, r.utf8);
-      out->entries.push_back({line, m.characters, m.blank, m.quoted, m.markup, m.markup_runs,
-                              m.anchors, after_empty_line});
+      const QuickMarks q = quick_marks(text, r.utf8);
+      EntryOutline e;
+      e.line = line;
+      e.characters = q.characters;
+      e.markup = q.markup;
+      e.after_empty_line = after_empty_line;
+      e.begin = out->texts.size();
+      e.size = static_cast<std::uint32_t>(text.size());
+      out->texts.append(text);
+      out->entries.push_back(e);
     }
   }
 }
@@ -279,7 +383,7 @@ void read_on(OutlineReader& r, SectionOutline* out) {
 bool open_outline(Io& io, const char* name, bool utf8, OutlineReader& r) {
   r.utf8 = utf8;
   if (!open_input(io, name, r.in)) return false;
-  r.header_sections.push_back({"", "", 0, {}});
+  r.header_sections.push_back({"", "", 0, {}, {}});
   read_on(r, nullptr);
   return true;
 }
@@ -288,6 +392,7 @@ bool next_section(OutlineReader& r, SectionOutline& out) {
   if (!r.section_begun) return false;
   out = std::move(r.next);
   out.entries.clear();
+  out.texts.clear();
   r.next = {};
   read_on(r, &out);
   return true;

@@ -16,16 +16,20 @@ namespace story2ini::check {
 // and, for each entry, what an alignment of two languages can go by. Read with story2ini's own
 // reader and rules, so that the entries are story.ini's records.
 
+// What every entry has from its reading: its length and its markup, which every pair of entries
+// is compared by, and where its text is kept in its section's.
 struct EntryOutline {
-  std::uint64_t line = 0;        // its line in the story (a long line's pieces share one)
-  std::uint32_t characters = 0;  // its length in characters (a two-byte character is one)
-  bool blank = false;            // blanks and full-width spaces only: an empty message
-  bool quoted = false;           // dialogue: it opens with a quotation mark
-  std::uint64_t markup = 0;      // the runs the game interprets (%name%, {0}, <w=3>, \n), as a
-                                 // sum that does not depend on their order; 0: none
-  std::uint32_t markup_runs = 0;
-  std::uint64_t anchors = 0;      // numbers and ASCII words it holds, the same way; 0: none
+  std::uint64_t line = 0;         // its line in the story (a long line's pieces share one)
+  std::uint32_t characters = 0;   // its length in characters (a two-byte character is one)
+  std::uint64_t markup = 0;       // the runs the game interprets (%name%, {0}, <w=3>, \n), as a
+                                  // sum that does not depend on their order; 0: none
   bool after_empty_line = false;  // an empty line comes right before it
+  std::size_t begin = 0;          // its text in SectionOutline::texts
+  std::uint32_t size = 0;
+  // Worked out only for a section that an alignment needs (complete_marks):
+  bool blank = false;         // blanks and full-width spaces only: an empty message
+  bool quoted = false;        // dialogue: it opens with a quotation mark
+  std::uint64_t anchors = 0;  // numbers and markup it holds, the same way as markup; 0: none
 };
 
 struct SectionOutline {
@@ -33,6 +37,7 @@ struct SectionOutline {
   std::string name;    // its name as the game asks for it, folded as the reader compares names
   std::uint64_t line = 0;
   std::vector<EntryOutline> entries;
+  std::string texts;  // its entries' texts, one after the other
 };
 
 // A key of the header part, which a game asks for by its section and its name.
@@ -87,5 +92,18 @@ struct TextMarks {
   bool quoted = false;
 };
 TextMarks marks_of(std::string_view text, bool utf8);
+
+// What every entry needs, read fast: its length in characters and its markup, the same as
+// marks_of gives.
+struct QuickMarks {
+  std::uint32_t characters = 0;
+  std::uint64_t markup = 0;
+};
+QuickMarks quick_marks(std::string_view text, bool utf8);
+
+// The text of entry `k` of `s`.
+std::string_view entry_text(const SectionOutline& s, std::size_t k);
+// The rest of the marks of every entry of `s`, which an alignment goes by.
+void complete_marks(SectionOutline& s, bool utf8);
 
 }  // namespace story2ini::check
