@@ -122,15 +122,19 @@ std::size_t translate(std::string_view text, bool utf8, char* out) {
   const std::size_t n = text.size();
   std::size_t k = 0;
   if (!utf8) {
-    // No branch on the kind of byte: Japanese and ASCII alternate too often to be guessed.
+    // No branch on the kind of byte (Japanese and ASCII alternate too often to be guessed), and
+    // nothing carried from byte to byte but whether a pair has taken it: every byte stores a
+    // symbol, only a character's first moves on.
     const std::array<char, 65536>& table = sjis_symbols();
-    std::size_t i = 0;
-    while (i + 1 < n) {
+    unsigned taken = 0;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
       const unsigned b = p[i];
-      out[k++] = table[b << 8 | p[i + 1]];
-      i += is_sjis_lead(static_cast<unsigned char>(b)) ? 2u : 1u;
+      const unsigned starts = taken ^ 1u;
+      out[k] = table[b << 8 | p[i + 1]];
+      k += starts;
+      taken = (is_sjis_lead(static_cast<unsigned char>(b)) ? 1u : 0u) & starts;
     }
-    if (i < n) out[k++] = p[i] < 0x80 ? static_cast<char>(p[i]) : kOther;
+    if (n > 0 && taken == 0) out[k++] = p[n - 1] < 0x80 ? static_cast<char>(p[n - 1]) : kOther;
     return k;
   }
   for (std::size_t i = 0; i < n;) {
@@ -236,53 +240,41 @@ QuickMarks quick_marks(std::string_view text, bool utf8) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   if (n == 0) return {};
-  char buffer[kBufSize];
-  std::string longer;  // a piece is short: a longer text, which only a test gives, is taken here
-  char* out = buffer;
-  if (n > sizeof buffer) {
-    longer.resize(n);
-    out = longer.data();
-  }
-  const std::array<char, 65536>& symbols = sjis_symbols();
+  // Whether a markup run may start anywhere (a trail byte taken for a first one is no harm: the
+  // runs are then looked for in full), and whether any byte is beyond ASCII.
   const std::array<bool, 65536>& may_start = markup_may_start();
-  // A character of two bytes starts at a lead byte that no pair before has taken: whether one has
-  // is all that is carried from byte to byte, so the loop has no branch on the bytes. Every byte
-  // stores a symbol; only a character's first moves on.
-  std::size_t k = 0;
-  unsigned taken = 0;  // the byte before started a pair, and takes this one
   bool markup = false;
   unsigned high = 0;
   for (std::size_t i = 0; i + 1 < n; ++i) {
-    const unsigned b = p[i];
-    const unsigned starts = taken ^ 1u;
-    const unsigned two = b << 8 | p[i + 1];
-    out[k] = symbols[two];
-    k += starts;
-    markup |= may_start[two] && starts != 0;
-    taken = (is_sjis_lead(static_cast<unsigned char>(b)) ? 1u : 0u) & starts;
-    high |= b;
+    markup |= may_start[static_cast<unsigned>(p[i]) << 8 | p[i + 1]];
+    high |= p[i];
   }
-  // The last byte has none after it: it is a character of its own unless a pair took it.
-  const unsigned last = p[n - 1];
-  high |= last;
-  if (taken == 0) {
-    out[k++] = last < 0x80 ? static_cast<char>(last) : kOther;
-    markup |= may_start[last << 8];
-  }
+  markup |= may_start[static_cast<unsigned>(p[n - 1]) << 8];
+  high |= p[n - 1];
   if (high >= 0x80 && utf8) {
     const TextMarks m = marks_of(text, true);
     return {m.characters, m.markup};
   }
+  char buffer[kBufSize];
+  std::string longer;  // a piece is short: a longer text, which only a test gives, is taken here
+  std::string_view symbols = text;
+  if (high >= 0x80) {
+    char* out = buffer;
+    if (n > sizeof buffer) {
+      longer.resize(n);
+      out = longer.data();
+    }
+    symbols = std::string_view(out, translate(text, false, out));
+  }
   QuickMarks q;
-  q.characters = static_cast<std::uint32_t>(k);
+  q.characters = static_cast<std::uint32_t>(symbols.size());
   if (!markup) return q;
   // Only markup is looked for: a number holds no opener, so stepping through one symbol at a
   // time finds the runs marks_of finds.
-  const std::string_view s(out, k);
-  for (std::size_t i = 0; i < k;) {
-    if (starts_markup(s[i])) {
-      if (const std::size_t run = markup_at(s.substr(i))) {
-        q.markup += run_hash(s.substr(i, run));
+  for (std::size_t i = 0; i < symbols.size();) {
+    if (starts_markup(symbols[i])) {
+      if (const std::size_t run = markup_at(symbols.substr(i))) {
+        q.markup += run_hash(symbols.substr(i, run));
         i += run;
         continue;
       }
@@ -356,10 +348,13 @@ void read_on(OutlineReader& r, SectionOutline* out) {
     if (kind == PieceKind::section) {
       r.next.header.assign(text);
       r.next.line = line;
-      r.next.entries.clear();
       const ReaderHeader h = read_header(reader_trim(text), !r.utf8);
       // A header the reader does not close names no section: it pairs with none.
-      r.next.name = h.closed && !continuation ? folded(h.name, !r.utf8) : "\x01" + r.next.header;
+      if (h.closed && !continuation) {
+        r.next.name = folded(h.name, !r.utf8);
+      } else {
+        r.next.name.assign("\x01").append(r.next.header);
+      }
       r.section_begun = true;
       return;
     }
@@ -390,10 +385,13 @@ bool open_outline(Io& io, const char* name, bool utf8, OutlineReader& r) {
 
 bool next_section(OutlineReader& r, SectionOutline& out) {
   if (!r.section_begun) return false;
-  out = std::move(r.next);
+  // `out`'s room is used again, and so is the header's: a story of thousands of sections then
+  // costs no allocation per section.
+  std::swap(out.header, r.next.header);
+  std::swap(out.name, r.next.name);
+  out.line = r.next.line;
   out.entries.clear();
   out.texts.clear();
-  r.next = {};
   read_on(r, &out);
   return true;
 }
