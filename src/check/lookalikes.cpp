@@ -173,29 +173,9 @@ unsigned marker_difference(std::string_view line, bool lf) {
   return plain == kStorySection ? differs : 0;
 }
 
-// The bytes a line can start with when it means something else (a full-width bracket or space,
-// a Japanese bracket, a blank, a comment): every other line is looked at no further, which
-// nearly every line of a story is.
-constexpr bool may_mean_something(char first) {
-  switch (static_cast<unsigned char>(first)) {
-    case 0x81:  // Shift_JIS: ［ 　 【 〔
-    case 0xE3:  // UTF-8: 　 【 〔
-    case 0xEF:  // UTF-8: ［
-    case ' ':
-    case '\t':
-    case ';':
-    case '/':
-    case '#':
-      return true;
-    default:
-      return false;
-  }
-}
-
 constexpr std::string_view kComments[] = {";", "//"};
 
-std::optional<Meant> entry_lookalike(std::string_view line) {
-  if (line.empty() || !may_mean_something(line[0])) return std::nullopt;
+std::optional<Meant> meant_by(std::string_view line) {
   if (line.substr(0, 2) == kWideOpenSjis || line.substr(0, 3) == kWideOpenUtf8) {
     return Meant{
         fullwidth_header(line) ? Kind::fullwidth_header : Kind::fullwidth_bracket, false, {}};

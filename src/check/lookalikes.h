@@ -49,7 +49,33 @@ struct Meant {
   bool name_like = false;
 };
 
-// What the writer meant by an entry line (no LF), or nothing.
-std::optional<Meant> entry_lookalike(std::string_view line);
+// The bytes a line can start with when it means something else (a full-width bracket or space,
+// a Japanese bracket, a blank, a comment): every other line is looked at no further, which
+// nearly every line of a story is.
+constexpr bool may_mean_something(char first) {
+  switch (static_cast<unsigned char>(first)) {
+    case 0x81:  // Shift_JIS: ［ 　 【 〔
+    case 0xE3:  // UTF-8: 　 【 〔
+    case 0xEF:  // UTF-8: ［
+    case ' ':
+    case '\t':
+    case ';':
+    case '/':
+    case '#':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// What the writer meant by an entry line (no LF) that may_mean_something, or nothing.
+std::optional<Meant> meant_by(std::string_view line);
+
+// What the writer meant by an entry line (no LF), or nothing. Most lines are rejected by their
+// first byte, here where the walk inlines it.
+inline std::optional<Meant> entry_lookalike(std::string_view line) {
+  if (line.empty() || !may_mean_something(line[0])) return std::nullopt;
+  return meant_by(line);
+}
 
 }  // namespace story2ini::check
