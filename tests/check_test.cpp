@@ -1009,6 +1009,21 @@ TEST(Like, SaysWhenTheOriginalCannotBeRead) {
   EXPECT_EQ(run_check(io, {"--like"}, check::Language::japanese).report,
             "story2ini-check: --like には原文のファイルを指定してください。\n"
             "使い方は story2ini-check --help で表示されます。\n");
+  // Each story is read more than once: a pipe is refused, whichever of the two it is.
+  for (const char* piped : {"original.txt", "story.txt"}) {
+    FakeIo pipe;
+    pipe.files["original.txt"] = "[story]\nx\n";
+    pipe.files["story.txt"] = "[story]\nx\n";
+    pipe.kinds[piped] = FileKind::pipe;
+    const testing::CheckRun refused = run_check(pipe, {"--like=original.txt"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.report,
+              "story2ini-check: --like reads each story more than once, which a pipe cannot "
+              "give; save it to a file first: " + std::string(piped) + "\n");
+    EXPECT_EQ(run_check(pipe, {"--like=original.txt"}, check::Language::japanese).report,
+              "story2ini-check: --like はそれぞれの台本を何度か読むので、パイプからは読めません。"
+              "いったんファイルに保存してください: " + std::string(piped) + "\n");
+  }
   FakeIo failing;
   failing.files["original.txt"] = "[story]\nx\n";
   failing.files["story.txt"] = "[story]\nx\n";

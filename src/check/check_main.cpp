@@ -252,6 +252,23 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
     // Each story's encoding, both at once; then the original is opened first: what cannot be
     // compared is told before anything else.
     original_name = host.argument_text(like);
+    // Each story is read more than once (its encoding, then the comparison beside the walk),
+    // which a pipe cannot give. A file that cannot be opened is told below, the original first.
+    for (const char* file : {like, name}) {
+      const auto probe = std::make_unique<InputStream>();
+      if (!open_input(io, file, *probe)) break;
+      const bool disk = probe->kind == FileKind::disk;
+      close_input(*probe);
+      if (!disk) {
+        host.write("story2ini-check: " +
+                   std::string(ja ? "--like はそれぞれの台本を何度か読むので、パイプからは読めま"
+                                    "せん。いったんファイルに保存してください: "
+                                  : "--like reads each story more than once, which a pipe "
+                                    "cannot give; save it to a file first: ") +
+                   host.argument_text(file) + "\n");
+        return kErrors;
+      }
+    }
     bool original_utf8 = false;
     host.at_once([&] { original_utf8 = survey_encoding(io, like).utf8; },
                  [&] { translation_utf8 = survey_encoding(io, name).utf8; });
