@@ -149,14 +149,7 @@ std::size_t translate(std::string_view text, bool utf8, char* out) {
   return k;
 }
 
-// The symbols that can start a run the markup scan looks at: digits and the markup's openers.
-constexpr std::array<bool, 256> kStartsRun = [] {
-  std::array<bool, 256> t{};
-  for (const char c : std::string_view("%{<\\0123456789")) t[static_cast<unsigned char>(c)] = true;
-  return t;
-}();
-
-bool starts_run(char c) { return kStartsRun[static_cast<unsigned char>(c)]; }
+// The symbols that start markup: its openers.
 constexpr bool starts_markup(char c) { return c == '%' || c == '{' || c == '<' || c == '\\'; }
 
 }  // namespace
@@ -194,22 +187,20 @@ TextMarks marks_of(std::string_view text, bool utf8) {
   // Markup runs and numbers: what a translation keeps as the original has it.
   for (std::size_t i = 0; i < symbols.size();) {
     const char c = symbols[i];
-    if (!starts_run(c)) {
-      ++i;
-    } else if (is_digit(c)) {
-      std::size_t n = 1;
-      while (i + n < symbols.size() && is_digit(symbols[i + n])) ++n;
-      m.anchors += run_hash(symbols.substr(i, n));
-      i += n;
-    } else if (const std::size_t n = markup_at(symbols.substr(i))) {
-      const std::uint64_t h = run_hash(symbols.substr(i, n));
-      m.markup += h;
-      ++m.markup_runs;
-      m.anchors += h;
-      i += n;
-    } else {
-      ++i;
+    std::size_t step = 1;
+    if (is_digit(c)) {
+      while (i + step < symbols.size() && is_digit(symbols[i + step])) ++step;
+      m.anchors += run_hash(symbols.substr(i, step));
+    } else if (starts_markup(c)) {
+      if (const std::size_t n = markup_at(symbols.substr(i))) {
+        const std::uint64_t h = run_hash(symbols.substr(i, n));
+        m.markup += h;
+        ++m.markup_runs;
+        m.anchors += h;
+        step = n;
+      }
     }
+    i += step;
   }
   return m;
 }
