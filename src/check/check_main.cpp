@@ -284,14 +284,21 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   }
   bool original_failed = false;
   const auto compare = [&] {
-    std::optional<std::unordered_set<std::string>> names;
+    std::optional<std::unordered_set<std::string>> names[2];
     const auto original_names = [&]() -> const std::unordered_set<std::string>& {
-      if (!names) names = section_names(io, like, original->utf8, original_failed);
-      return *names;
+      if (!names[0]) names[0] = section_names(io, like, original->utf8, original_failed);
+      return *names[0];
+    };
+    // A failure to read the translation is the walk's to tell.
+    bool translation_failed = false;
+    const auto translation_names = [&]() -> const std::unordered_set<std::string>& {
+      if (!names[1]) names[1] = section_names(io, name, translation_utf8, translation_failed);
+      return *names[1];
     };
     const auto translation = std::make_unique<OutlineReader>();
     if (open_outline(io, name, translation_utf8, *translation)) {
-      likeness = compare_stories(*original, *translation, original_names, original_name, list);
+      likeness = compare_stories(*original, *translation, original_names, translation_names,
+                                 original_name, list);
       close_outline(*translation);
     }
     close_outline(*original);

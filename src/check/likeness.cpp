@@ -234,6 +234,7 @@ void compare_keys(Comparison& c, const std::vector<std::size_t>& sections) {
 Likeness compare_stories(
     OutlineReader& original, OutlineReader& translation,
     const std::function<const std::unordered_set<std::string>&()>& original_names,
+    const std::function<const std::unordered_set<std::string>&()>& translation_names,
     const std::string& original_name, bool list) {
   Comparison c{original, translation, original_name, list, {}};
   SectionPairs header;
@@ -242,15 +243,28 @@ Likeness compare_stories(
   tell_unpaired(c, header);
   compare_keys(c, header.pairs);
 
-  // The story's sections, one pair at a time: the original is read on only as far as the
-  // translation's next section needs (a section the translation moves is held till it comes).
+  // The story's sections, one pair at a time. The original is read on only as far as the
+  // translation's next section needs: its next section, the likeliest, and further only for a
+  // name the original has further on. A section read past is held only when the translation
+  // names it somewhere (a moved section, held till it comes); one it lacks is not kept.
   SectionPairs story;
   std::unordered_map<std::size_t, SectionOutline> held;
-  const auto read_original = [&](bool hold) {
-    SectionOutline o;
-    if (!next_section(original, o)) return false;
+  std::vector<SectionOutline> spare;  // the room of sections compared, used again
+  SectionOutline ahead;
+  // `wanted`: the name looked for (null: the translation is read to its end).
+  const auto read_original = [&](const std::string* wanted) {
+    if (!next_section(original, ahead)) return false;
     const std::size_t k = story.original.size();
-    if (add_original(story, o) && hold) held.emplace(k, std::move(o));
+    if (add_original(story, ahead) && wanted != nullptr &&
+        (ahead.name == *wanted || translation_names().contains(ahead.name))) {
+      SectionOutline kept;
+      if (!spare.empty()) {
+        kept = std::move(spare.back());
+        spare.pop_back();
+      }
+      std::swap(kept, ahead);
+      held.emplace(k, std::move(kept));
+    }
     return true;
   };
   // The two languages' ratio of lengths, from the sections paired so far: one drifted section
@@ -258,8 +272,9 @@ Likeness compare_stories(
   double characters[2] = {0, 0};
   SectionOutline t;
   while (next_section(translation, t)) {
-    if (!story.by_name.contains(t.name) && original_names().contains(t.name)) {
-      while (read_original(true) && !story.by_name.contains(t.name)) {
+    if (!story.by_name.contains(t.name) && read_original(&t.name) &&
+        !story.by_name.contains(t.name) && original_names().contains(t.name)) {
+      while (read_original(&t.name) && !story.by_name.contains(t.name)) {
       }
     }
     const std::size_t k = pair_translation(c, story, t);
@@ -273,10 +288,11 @@ Likeness compare_stories(
     const double ratio =
         characters[0] > 0 && characters[1] > 0 ? characters[1] / characters[0] : 1.0;
     compare_entries(c, o->second, t, ratio);
+    spare.push_back(std::move(o->second));
     held.erase(o);
   }
   held.clear();
-  while (read_original(false)) {
+  while (read_original(nullptr)) {
   }
   tell_unpaired(c, story);
   return std::move(c.out);

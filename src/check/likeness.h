@@ -31,13 +31,15 @@ struct Likeness {
   std::deque<std::string> texts;
 };
 
-// Reads both stories on from their header parts. `original_names`: the names of all the
-// original's sections, asked for only when the translation names a section the original has not
-// shown yet (a look ahead, so that a section the translation lacks costs no reading ahead);
-// `original_name`: the original's name as the report shows it; `list`: keep every entry's pair.
+// Reads both stories on from their header parts. `original_names`, `translation_names`: the
+// names of all of each story's sections, asked for only when the two part ways (a look ahead:
+// the original is then read ahead only for a section it has, and what is read past is kept
+// only for a section the translation has); `original_name`: the original's name as the report
+// shows it; `list`: keep every entry's pair.
 Likeness compare_stories(
     OutlineReader& original, OutlineReader& translation,
     const std::function<const std::unordered_set<std::string>&()>& original_names,
+    const std::function<const std::unordered_set<std::string>&()>& translation_names,
     const std::string& original_name, bool list);
 
 }  // namespace story2ini::check
