@@ -276,6 +276,8 @@ TEST(Outline, MarksWhatATranslationKeepsOfAnEntry) {
       {"abc", false, 3, false, false, 0, false},
       {"\x82\xA0\x82\xA2x", false, 3, false, false, 0, false},
       {"\xE3\x81\x82x", true, 2, false, false, 0, false},
+      {"\x88\x9F\x88\x9F", false, 2, false, false, 0, false},  // a second byte that could lead
+      {"\x81\x81\x81", false, 2, false, false, 0, false},
       {"a\x82", false, 2, false, false, 0, false},    // a lead byte at the end stands alone
       {"\xE3\x81", true, 2, false, false, 0, false},  // so does a cut sequence
       {"\x81\x75\x82\xA0\x81\x76", false, 3, false, true, 0, false},   // 「あ」

@@ -114,29 +114,69 @@ std::size_t markup_at(std::string_view s) {
 
 namespace {
 
+// The two bytes at which a markup run can start, or may: '%', '{' and '<' before anything, a
+// backslash before a letter (or the first byte of a full-width one), and the first two bytes of
+// the full-width forms of these (code page 932 and UTF-8). More than these is no harm: the text
+// is then read in full.
+const std::array<bool, 65536>& markup_may_start() {
+  static const std::array<bool, 65536> table = [] {
+    std::array<bool, 65536> t{};
+    for (unsigned next = 0; next < 256; ++next) {
+      t['%' << 8 | next] = t['{' << 8 | next] = t['<' << 8 | next] = true;
+      t['\\' << 8 | next] = is_letter(static_cast<char>(next)) || next == 0x82 || next == 0xEF;
+    }
+    for (const unsigned next : {0x93u, 0x6Fu, 0x83u, 0x5Fu}) t[0x81u << 8 | next] = true;
+    t[0xEFu << 8 | 0xBCu] = t[0xEFu << 8 | 0xBDu] = true;
+    return t;
+  }();
+  return table;
+}
+
 // The symbols of a text that holds a byte outside ASCII, one per character, into `out` (room for
 // one per byte); returns how many. Every byte of a story passes through here, so the common case
 // (a pair of code page 932, or ASCII) costs a table lookup and a store.
+// The symbols of a code page 932 text (one per character) into `out` (room for one per byte),
+// and whether a markup run may start in it (looked up on every two bytes: a trail byte taken for
+// a first one is no harm, the runs are then looked for in full). No branch on the kind of byte
+// (Japanese and ASCII alternate too often to be guessed), and nothing carried from byte to byte
+// but whether a pair has taken it: every byte stores a symbol, only a character's first moves on.
+struct Symbols {
+  std::size_t size = 0;
+  bool markup = false;
+};
+Symbols translate_sjis(std::string_view text, char* out) {
+  static constexpr std::array<unsigned char, 256> kLead = [] {
+    std::array<unsigned char, 256> t{};
+    for (unsigned b = 0; b < 256; ++b) t[b] = is_sjis_lead(static_cast<unsigned char>(b)) ? 1 : 0;
+    return t;
+  }();
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  const std::array<char, 65536>& table = sjis_symbols();
+  const std::array<bool, 65536>& may_start = markup_may_start();
+  Symbols s;
+  unsigned taken = 0;
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const unsigned b = p[i];
+    const unsigned two = b << 8 | p[i + 1];
+    const unsigned starts = taken ^ 1u;
+    out[s.size] = table[two];
+    s.size += starts;
+    s.markup |= may_start[two];
+    taken = kLead[b] & starts;
+  }
+  if (n > 0) {
+    s.markup |= may_start[static_cast<unsigned>(p[n - 1]) << 8];
+    if (taken == 0) out[s.size++] = p[n - 1] < 0x80 ? static_cast<char>(p[n - 1]) : kOther;
+  }
+  return s;
+}
+
 std::size_t translate(std::string_view text, bool utf8, char* out) {
+  if (!utf8) return translate_sjis(text, out).size;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   std::size_t k = 0;
-  if (!utf8) {
-    // No branch on the kind of byte (Japanese and ASCII alternate too often to be guessed), and
-    // nothing carried from byte to byte but whether a pair has taken it: every byte stores a
-    // symbol, only a character's first moves on.
-    const std::array<char, 65536>& table = sjis_symbols();
-    unsigned taken = 0;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-      const unsigned b = p[i];
-      const unsigned starts = taken ^ 1u;
-      out[k] = table[b << 8 | p[i + 1]];
-      k += starts;
-      taken = (is_sjis_lead(static_cast<unsigned char>(b)) ? 1u : 0u) & starts;
-    }
-    if (n > 0 && taken == 0) out[k++] = p[n - 1] < 0x80 ? static_cast<char>(p[n - 1]) : kOther;
-    return k;
-  }
   for (std::size_t i = 0; i < n;) {
     if (p[i] < 0x80) {
       out[k++] = static_cast<char>(p[i++]);
@@ -205,61 +245,30 @@ TextMarks marks_of(std::string_view text, bool utf8) {
   return m;
 }
 
-namespace {
-
-// The two bytes at which a markup run can start, or may: '%', '{' and '<' before anything, a
-// backslash before a letter (or the first byte of a full-width one), and the first two bytes of
-// the full-width forms of these (code page 932 and UTF-8). More than these is no harm: the text
-// is then read in full.
-const std::array<bool, 65536>& markup_may_start() {
-  static const std::array<bool, 65536> table = [] {
-    std::array<bool, 65536> t{};
-    for (unsigned next = 0; next < 256; ++next) {
-      t['%' << 8 | next] = t['{' << 8 | next] = t['<' << 8 | next] = true;
-      t['\\' << 8 | next] = is_letter(static_cast<char>(next)) || next == 0x82 || next == 0xEF;
-    }
-    for (const unsigned next : {0x93u, 0x6Fu, 0x83u, 0x5Fu}) t[0x81u << 8 | next] = true;
-    t[0xEFu << 8 | 0xBCu] = t[0xEFu << 8 | 0xBDu] = true;
-    return t;
-  }();
-  return table;
-}
-
-}  // namespace
-
 QuickMarks quick_marks(std::string_view text, bool utf8) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   if (n == 0) return {};
-  // Whether a markup run may start anywhere (a trail byte taken for a first one is no harm: the
-  // runs are then looked for in full), and whether any byte is beyond ASCII.
-  const std::array<bool, 65536>& may_start = markup_may_start();
-  bool markup = false;
-  unsigned high = 0;
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    markup |= may_start[static_cast<unsigned>(p[i]) << 8 | p[i + 1]];
-    high |= p[i];
-  }
-  markup |= may_start[static_cast<unsigned>(p[n - 1]) << 8];
-  high |= p[n - 1];
-  if (high >= 0x80 && utf8) {
-    const TextMarks m = marks_of(text, true);
-    return {m.characters, m.markup};
+  if (utf8) {
+    unsigned high = 0;
+    for (const char c : text) high |= static_cast<unsigned char>(c);
+    if (high >= 0x80) {
+      const TextMarks m = marks_of(text, true);
+      return {m.characters, m.markup};
+    }
+    // ASCII reads the same in either encoding.
   }
   char buffer[kBufSize];
   std::string longer;  // a piece is short: a longer text, which only a test gives, is taken here
-  std::string_view symbols = text;
-  if (high >= 0x80) {
-    char* out = buffer;
-    if (n > sizeof buffer) {
-      longer.resize(n);
-      out = longer.data();
-    }
-    symbols = std::string_view(out, translate(text, false, out));
+  char* out = buffer;
+  if (n > sizeof buffer) {
+    longer.resize(n);
+    out = longer.data();
   }
+  const Symbols read = translate_sjis(text, out);
+  const std::string_view symbols(out, read.size);
   QuickMarks q;
   q.characters = static_cast<std::uint32_t>(symbols.size());
-  if (!markup) return q;
+  if (!read.markup) return q;
   // Only markup is looked for: a number holds no opener, so stepping through one symbol at a
   // time finds the runs marks_of finds.
   for (std::size_t i = 0; i < symbols.size();) {
