@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +46,21 @@ struct CheckRun {
   check::OpenProblem problem = check::OpenProblem::missing;  // what the system says of a story
 };
 
+// With STORY2INI_KEEP_STORIES set to a folder, every file a test gives the checker is kept there,
+// named by its bytes' hash: tests/support/compare_builds.py runs two builds over them.
+inline void keep_stories(const FakeIo& io) {
+  const char* folder = std::getenv("STORY2INI_KEEP_STORIES");
+  if (folder == nullptr || *folder == '\0') return;
+  for (const auto& [name, bytes] : io.files) {
+    const std::string path = std::string(folder) + "/test-" +
+                             std::to_string(std::hash<std::string>{}(bytes)) + ".txt";
+    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
+      std::fwrite(bytes.data(), 1, bytes.size(), f);
+      std::fclose(f);
+    }
+  }
+}
+
 // story2ini-check with these arguments (the program's name comes first by itself) over `io`.
 inline CheckRun run_check(FakeIo& io, std::vector<std::string> args = {},
                           check::Language language = check::Language::english,
@@ -52,6 +70,7 @@ inline CheckRun run_check(FakeIo& io, std::vector<std::string> args = {},
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  keep_stories(io);
   FakeCheckHost host;
   host.problem = problem;
   const int status =
