@@ -13,10 +13,13 @@ namespace story2ini {
 // story2ini-check both go through these, so that what the checker reports is what the converter
 // does.
 
+// The marker's line without its line feed: also the name of the story's first section.
+inline constexpr std::string_view kStorySection = kStoryMarker.substr(0, kStoryMarker.size() - 1);
+
 // The header part ends with the first piece that is exactly the marker, line feed included:
 // given as its bytes before its LF, and whether an LF ends it.
 inline bool is_story_marker(const char* text, std::size_t text_size, bool lf) {
-  return lf && std::string_view(text, text_size) == kStoryMarker.substr(0, kStoryMarker.size() - 1);
+  return lf && std::string_view(text, text_size) == kStorySection;
 }
 
 enum class PieceKind {

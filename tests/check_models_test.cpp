@@ -212,23 +212,23 @@ TEST(Lookalikes, TellsWhatAnEntryLineWasMeantAs) {
       {"#", std::nullopt},
   };
   for (const auto& [line, kind] : rows) {
-    const std::optional<Meant> meant = entry_lookalike(line);
+    const std::optional<Meant> meant = entry_lookalike(line, true);
     EXPECT_EQ(meant ? std::optional<Kind>(meant->kind) : std::nullopt, kind) << line;
   }
   // What the words need besides the kind.
-  const auto wide = entry_lookalike("\x81\x40[chapter2]");
+  const auto wide = entry_lookalike("\x81\x40[chapter2]", true);
   ASSERT_TRUE(wide.has_value());
   EXPECT_EQ(wide->kind, Kind::blank_before_bracket);
   EXPECT_TRUE(wide->wide_space);
-  EXPECT_FALSE(entry_lookalike(" [x]")->wide_space);
-  EXPECT_EQ(entry_lookalike("\x81\x79""ch_1-a\x81\x7A \r")->quoted, "\x81\x79""ch_1-a\x81\x7A");
-  EXPECT_EQ(entry_lookalike("  // x")->quoted, "//");
-  EXPECT_EQ(entry_lookalike(";x")->quoted, ";");
+  EXPECT_FALSE(entry_lookalike(" [x]", true)->wide_space);
+  EXPECT_EQ(entry_lookalike("\x81\x79""ch_1-a\x81\x7A \r", true)->quoted, "\x81\x79""ch_1-a\x81\x7A");
+  EXPECT_EQ(entry_lookalike("  // x", true)->quoted, "//");
+  EXPECT_EQ(entry_lookalike(";x", true)->quoted, ";");
   // A speaker's tag counts only where a section has its name: the walk asks by the inside.
-  const auto tag = entry_lookalike("\x81\x79\x96\xBC\x91\x4F\x81\x7A ");
+  const auto tag = entry_lookalike("\x81\x79\x96\xBC\x91\x4F\x81\x7A ", true);
   EXPECT_EQ(tag->inside, "\x96\xBC\x91\x4F");
   EXPECT_FALSE(tag->name_like);
-  EXPECT_TRUE(entry_lookalike("\x81\x79""ch_1-a\x81\x7A")->name_like);
+  EXPECT_TRUE(entry_lookalike("\x81\x79""ch_1-a\x81\x7A", true)->name_like);
 }
 
 TEST(Columns, CountsCharactersAsEditorsDo) {

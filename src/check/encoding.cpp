@@ -94,6 +94,20 @@ void take_invalid(SjisScan& scan, std::size_t at, unsigned char b) {
 
 }  // namespace
 
+bool ends_in_lead_byte(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (sjis_pair_at(text, i)) {
+      i += 2;
+    } else if (i + 1 == text.size() && is_sjis_lead(static_cast<unsigned char>(text[i]))) {
+      return true;
+    } else {
+      ++i;
+    }
+  }
+  return false;
+}
+
 SjisScan scan_sjis(const unsigned char* bytes, std::size_t size, SjisState& state) {
   SjisScan scan;
   std::size_t i = 0;
@@ -219,7 +233,7 @@ EncodingSurvey survey_encoding(Io& io, const char* name, bool whole) {
     std::size_t n = r.count;
     if (at == 0) {
       survey.utf16 = n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
-      survey.utf8_bom = n >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF;
+      survey.utf8_bom = n >= 3 && std::string_view(reinterpret_cast<const char*>(b), 3) == kUtf8Bom;
     }
     for (std::uint64_t i = at; i < at + n && i < kUtf16Window; ++i) {
       if (b[i - at] == 0) ++zeros[i % 2];

@@ -20,6 +20,21 @@ constexpr bool is_sjis_trail(unsigned char b) { return b >= 0x40 && b <= 0xFC &&
 // A byte that is a character by itself: ASCII and the half-width katakana.
 constexpr bool is_sjis_single(unsigned char b) { return b < 0x80 || (b >= 0xA1 && b <= 0xDF); }
 
+// With code page 932 a reader takes a lead byte and the byte after it as one character, unless
+// that byte is a zero byte (or there is none): then the lead byte stands alone. Every model of
+// the reader pairs bytes by this one rule.
+constexpr bool sjis_pair_at(std::string_view text, std::size_t i) {
+  return is_sjis_lead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
+         text[i + 1] != '\0';
+}
+
+// Whether `text`, read from its first byte by that rule, ends in a lead byte that waits for the
+// next byte.
+bool ends_in_lead_byte(std::string_view text);
+
+// The UTF-8 byte-order mark.
+inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
 // No offset: the same value as std::string_view::npos, so the two can be compared.
 inline constexpr std::size_t kNone = std::string_view::npos;
 

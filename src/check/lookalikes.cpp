@@ -3,11 +3,11 @@
 #include <string>
 
 #include "check/encoding.h"
+#include "story_rules.h"
 
 namespace story2ini::check {
 namespace {
 
-constexpr std::string_view kStorySection = "[story]";
 
 // Full-width characters that look like ASCII ones, in Shift_JIS and in UTF-8.
 constexpr std::string_view kWideOpenSjis = "\x81\x6D";
@@ -87,21 +87,24 @@ std::size_t wide_space_at(std::string_view s) {
   return 0;
 }
 
-// True when `t` ends in a "]" of its own, not the second half of a two-byte character.
-bool ends_in_bracket(std::string_view t) {
+// True when `t` ends in a "]" of its own, not (with code page 932) the second half of a
+// two-byte character.
+bool ends_in_bracket(std::string_view t, bool sjis) {
+  if (t.empty() || t.back() != ']') return false;
+  if (!sjis) return true;
   std::size_t i = 0;
   std::size_t last = std::string_view::npos;
   while (i < t.size()) {
     last = i;
-    i += is_sjis_lead(static_cast<unsigned char>(t[i])) && i + 1 < t.size() ? 2u : 1u;
+    i += sjis_pair_at(t, i) ? 2u : 1u;
   }
-  return last == t.size() - 1 && t.back() == ']';
+  return last == t.size() - 1;
 }
 
 // "［name］" alone on the line (blanks after it aside), or "［name]": the same mistake.
-bool fullwidth_header(std::string_view t) {
+bool fullwidth_header(std::string_view t, bool sjis) {
   while (!t.empty() && (is_blank(t.back()) || t.back() == '\r')) t.remove_suffix(1);
-  if (t.size() > 3 && ends_in_bracket(t)) return true;
+  if (t.size() > 3 && ends_in_bracket(t, sjis)) return true;
   if (t.substr(0, 2) == kWideOpenSjis)
     return t.size() > 2 && t.substr(t.size() - 2) == kWideCloseSjis;
   return t.size() > 3 && t.substr(0, 3) == kWideOpenUtf8 &&
@@ -175,10 +178,11 @@ unsigned marker_difference(std::string_view line, bool lf) {
 
 constexpr std::string_view kComments[] = {";", "//"};
 
-std::optional<Meant> meant_by(std::string_view line) {
+std::optional<Meant> meant_by(std::string_view line, bool sjis) {
   if (line.substr(0, 2) == kWideOpenSjis || line.substr(0, 3) == kWideOpenUtf8) {
     return Meant{
-        fullwidth_header(line) ? Kind::fullwidth_header : Kind::fullwidth_bracket, false, {}};
+        fullwidth_header(line, sjis) ? Kind::fullwidth_header : Kind::fullwidth_bracket, false,
+        {}};
   }
   if (blanks_only(line)) {
     // Full-width spaces are typed for a pause; ASCII blanks are more likely left over.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "check/encoding.h"
 #include "check/findings.h"
 
 namespace story2ini::check {
@@ -11,8 +12,6 @@ namespace story2ini::check {
 // line to the eye, and are something else to story2ini. In Shift_JIS and in UTF-8 alike.
 
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
 // Ways a line that looks like the marker differs from it.
 enum MarkerDifference : unsigned {
@@ -68,14 +67,15 @@ constexpr bool may_mean_something(char first) {
   }
 }
 
-// What the writer meant by an entry line (no LF) that may_mean_something, or nothing.
-std::optional<Meant> meant_by(std::string_view line);
+// What the writer meant by an entry line (no LF) that may_mean_something, or nothing; `sjis`:
+// the story is read as code page 932 (else as UTF-8).
+std::optional<Meant> meant_by(std::string_view line, bool sjis);
 
 // What the writer meant by an entry line (no LF), or nothing. Most lines are rejected by their
 // first byte, here where the walk inlines it.
-inline std::optional<Meant> entry_lookalike(std::string_view line) {
+inline std::optional<Meant> entry_lookalike(std::string_view line, bool sjis) {
   if (line.empty() || !may_mean_something(line[0])) return std::nullopt;
-  return meant_by(line);
+  return meant_by(line, sjis);
 }
 
 }  // namespace story2ini::check

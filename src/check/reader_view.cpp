@@ -82,6 +82,18 @@ ReaderLine read_reader_line(std::string_view line, bool sjis) {
   return r;
 }
 
+std::size_t first_reader_cr(std::string_view text, bool sjis) {
+  if (!sjis) return text.find('\r');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (sjis_pair_at(text, i)) {
+      ++i;
+    } else if (text[i] == '\r') {
+      return i;
+    }
+  }
+  return kNone;
+}
+
 bool entry_number_of(std::string_view key, std::int32_t& number) {
   std::int32_t n = 0;
   const auto [end, problem] = std::from_chars(key.data(), key.data() + key.size(), n);

@@ -49,6 +49,9 @@ std::string folded(std::string_view name, bool sjis);
 template <typename Each>
 void for_each_reader_line(std::string_view text, bool sjis, Each each);
 
+// The offset of the first CR in `text` that ends one of the reader's lines, or kNone.
+std::size_t first_reader_cr(std::string_view text, bool sjis);
+
 // What the reader makes of one of its lines.
 struct ReaderLine {
   enum { nothing, section, key } what = nothing;
@@ -66,12 +69,11 @@ template <typename Each>
 void for_each_reader_line(std::string_view text, bool sjis, Each each) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (sjis && is_sjis_lead(b) && i + 1 < text.size() && text[i + 1] != '\0') {
+    if (sjis && sjis_pair_at(text, i)) {
       ++i;
       continue;
     }
-    if (b != '\r') continue;
+    if (text[i] != '\r') continue;
     each(text.substr(start, i - start), start);
     start = i + 1;
   }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "check/encoding.h"
 #include "check/findings.h"
 #include "platform/io.h"
 
@@ -13,13 +14,13 @@ struct CheckSummary {
   bool marker = false;         // the story marker was found
   std::uint64_t sections = 0;  // behind the marker, the marker's own section included
   std::uint64_t entries = 0;   // records in story.ini
-  std::uint64_t lines = 0;     // lines of the story as story2ini reads it
 };
 
 // Reads the file `name` as story2ini reads "story.txt", piece by piece with its own reader and
 // rules, and tells `listener` what a game will make of the result. Memory does not grow with the
-// story, the set of section names aside. A disk file is read twice: once raw, for what its
-// encoding says about the whole file, then line by line.
-CheckSummary check_story(Io& io, const char* name, Listener& listener);
+// story, the set of section names aside. `surveyed`: what a survey of the file's encoding has
+// told already; else a disk file is surveyed first (read raw), which a pipe cannot be.
+CheckSummary check_story(Io& io, const char* name, Listener& listener,
+                         const EncodingSurvey* surveyed = nullptr);
 
 }  // namespace story2ini::check

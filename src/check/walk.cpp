@@ -1,0 +1,286 @@
+#include "check/walk.h"
+
+#include <algorithm>
+
+#include "check/encoding.h"
+#include "check/reader_view.h"
+#include "textfile/record_format.h"
+
+namespace story2ini::check {
+namespace {
+
+bool sjis_of(const StoryWalk& w) { return w.reader.sjis(); }
+
+// A header-part line as the reader reads it, whole: each of its reader lines that is a header
+// starts a section.
+void finish_header_line(StoryWalk& w) {
+  WalkStep& st = w.step;
+  const bool sjis = sjis_of(w);
+  std::string_view text = w.header_line;
+  if (st.line == 1 && text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(3);
+  const std::size_t bom = w.header_line.size() - text.size();
+  st.header_line_done = true;
+  for_each_reader_line(text, sjis, [&](std::string_view sub, std::size_t offset) {
+    if (offset > 0 && st.header_cr_column == 0) st.header_cr_column = bom + offset;
+    const std::string_view t = reader_trim(sub);
+    if (t.empty() || t[0] != '[') return;
+    const ReaderHeader h = read_header(t, sjis);
+    if (!h.closed) {
+      st.header_unclosed = true;
+      return;
+    }
+    const std::string_view label = t.substr(0, h.name.size() + 2);
+    ReaderEvent e{ReaderEvent::header_part, h.name, label, t};
+    e.first = w.reader.header(h.name, label, st.line, false);
+    st.events.push_back(e);
+  });
+}
+
+void keep_header_text(StoryWalk& w, std::string_view text) {
+  const std::size_t room = kHeaderLineKept - std::min(kHeaderLineKept, w.header_line.size());
+  w.header_line.append(text.substr(0, room));
+}
+
+void header_piece(StoryWalk& w) {
+  WalkStep& st = w.step;
+  if (!w.cursor.header_piece(st.text.data(), st.text.size(), st.lf)) {
+    keep_header_text(w, st.text);
+    return;
+  }
+  st.marker = true;
+  w.section.assign(kStorySection);
+  st.section = w.section;
+  if (st.continuation) {
+    // The marker as the tail of a long line: story2ini starts the story, but in story.ini the
+    // marker is glued onto the bytes before it, and the reader has no [story] section.
+    keep_header_text(w, st.text);
+    finish_header_line(w);
+    w.reader.glued_marker(st.line);
+    return;
+  }
+  ReaderEvent e{ReaderEvent::marker, "story", kStorySection, kStorySection};
+  e.first = w.reader.marker(st.line);
+  st.events.push_back(e);
+}
+
+// The reader lines after the first lone CR of a line of story.ini (`tail`, the CR at column
+// `cr_column` of the story's line): each header starts a section, each key that spells an entry
+// number takes that number in it.
+void after_cr(StoryWalk& w, std::string_view tail, std::uint64_t cr_column) {
+  const bool sjis = sjis_of(w);
+  // The CR before a reader line at `offset` is at offset - 1: its column is cr_column + offset.
+  for_each_reader_line(tail, sjis, [&](std::string_view sub, std::size_t offset) {
+    const std::uint64_t column = cr_column + offset;
+    const ReaderLine r = read_reader_line(sub, sjis);
+    if (r.what == ReaderLine::section) {
+      w.reader.unwritten_header(r.name, r.header, w.step.line);
+      ReaderEvent e{ReaderEvent::after_cr, r.name, r.header, r.header};
+      e.column = column;
+      w.step.events.push_back(e);
+    } else if (r.what == ReaderLine::key) {
+      std::int32_t n = 0;
+      if (!entry_number_of(stored_name(r.name), n)) return;
+      w.reader.key(n, w.step.line);
+      ReaderEvent e{ReaderEvent::key, r.name, {}, {}};
+      e.column = column;
+      e.number = n;
+      w.step.events.push_back(e);
+    }
+  });
+}
+
+// A story section's header as the reader reads it (`text` its whole line, no LF).
+void section_line(StoryWalk& w, std::string_view text) {
+  WalkStep& st = w.step;
+  const bool sjis = sjis_of(w);
+  HeaderLine& h = st.header;
+  h.whole = true;
+  h.text = text;
+  h.cr = first_reader_cr(text, sjis);
+  h.first = h.cr == kNone ? text : text.substr(0, h.cr);
+  const ReaderHeader r = read_header(reader_trim(h.first), sjis);
+  w.label_before.assign(w.reader.label());
+  st.label_before = w.label_before;
+  h.closed = r.closed;
+  if (!r.closed) {
+    // The reader goes on with the section before: its keys stay.
+    w.reader.misplace_from(st.line);
+  } else {
+    h.name = r.name;
+    h.after = r.after;
+    const std::string_view label = text.substr(0, r.name.size() + 2);
+    ReaderEvent e{ReaderEvent::written, r.name, label, label};
+    e.first = w.reader.header(r.name, label, st.line, true);
+    st.events.push_back(e);
+    // Its entries are in the section the reader names: what follows the "]" names nothing.
+    w.section.assign(label);
+  }
+  if (h.cr != kNone) after_cr(w, text.substr(h.cr + 1), h.cr + 1);
+}
+
+// A long header's first 999 bytes went out without a line end, and this piece is glued on: the
+// reader reads the two as one line, which may name a section all the same (the game does not ask
+// for it, and a later header of that name is hidden behind it).
+void glued_header(StoryWalk& w) {
+  WalkStep& st = w.step;
+  const bool sjis = sjis_of(w);
+  std::string& line = w.record;
+  line.assign(w.section);
+  if (st.kind == PieceKind::entry) {
+    const std::size_t at = line.size();
+    line.resize(at + st.text.size() + kMaxRecordChars + 1);
+    const std::size_t length = format_record(line.data() + at, line.size() - at, w.cursor.number,
+                                             st.text.data(), st.text.size());
+    line.resize(at + length - 1);  // its LF stands for CR LF
+  } else {
+    line.append(st.text);
+  }
+  w.reader.misplace_from(st.line);
+  const std::size_t cr = first_reader_cr(line, sjis);
+  const ReaderLine r = read_reader_line(std::string_view(line).substr(0, cr), sjis);
+  if (r.what != ReaderLine::section) return;
+  w.reader.unwritten_header(r.name, r.header, st.line);
+  st.events.push_back({ReaderEvent::glued, r.name, r.header, r.header});
+}
+
+// A long line's later piece that starts with "[": a section the writer did not write.
+void continuation_header(StoryWalk& w) {
+  WalkStep& st = w.step;
+  const ReaderHeader h = read_header(reader_trim(st.text), sjis_of(w));
+  if (h.closed) {
+    const std::string_view label = st.text.substr(0, h.name.size() + 2);
+    w.reader.unwritten_header(h.name, label, st.line);
+    st.events.push_back({ReaderEvent::continuation, h.name, label, label});
+  }
+  w.reader.misplace_from(st.line);
+}
+
+void entry_piece(StoryWalk& w) {
+  WalkStep& st = w.step;
+  const bool sjis = sjis_of(w);
+  st.number = w.cursor.advance(PieceKind::entry);
+  st.spoiled_at = w.reader.spoiled_at(st.number);
+  // The second half of a character a cut split: told with the cut, not as a byte of its own.
+  const std::size_t skip = st.skipped_trail ? 1 : 0;
+  w.skip_trail = false;
+  const std::string_view rest = st.text.substr(skip);
+  const std::size_t cr = first_reader_cr(rest, sjis);
+  st.entry_cr = cr == kNone ? kNone : cr + skip;
+  if (cr != kNone) {
+    // The record's closing quote is the last byte of the reader's last line.
+    std::string& tail = w.record;
+    tail.assign(st.text.substr(st.entry_cr + 1));
+    tail += '"';
+    after_cr(w, tail, st.offset + st.entry_cr + 1);
+  }
+  if (sjis && st.cut && ends_in_lead_byte(rest)) {
+    st.split = true;
+    w.skip_trail = true;
+  }
+}
+
+void story_piece(StoryWalk& w) {
+  WalkStep& st = w.step;
+  st.kind = classify_text(st.text.data(), st.text.size());
+  if (!st.continuation) w.line_kind = st.kind;
+  st.line_kind = w.line_kind;
+  st.skipped_trail = w.skip_trail && !st.text.empty();
+  // What a finding made before a later piece changes the section names (rare: copied then).
+  if (st.continuation && st.kind != PieceKind::blank) {
+    w.section_before.assign(w.section);
+    st.section_before = w.section_before;
+  } else {
+    st.section_before = w.section;
+  }
+  if (st.continuation && st.kind != PieceKind::blank && w.line_kind == PieceKind::section &&
+      !w.glued) {
+    w.glued = true;
+    st.glued = true;
+    glued_header(w);
+  }
+  switch (st.kind) {
+    case PieceKind::blank:
+      // A header of exactly 999 bytes: its line end comes alone and story.ini has it whole.
+      if (st.continuation && w.line_kind == PieceKind::section && w.pieces == 1) {
+        w.whole_header.assign(w.section);
+        section_line(w, w.whole_header);
+      }
+      break;
+    case PieceKind::section:
+      w.skip_trail = false;
+      w.section.assign(st.text);
+      w.cursor.advance(PieceKind::section);
+      if (!st.continuation && (st.lf || st.text.size() < kPieceLimit)) {
+        section_line(w, st.text);
+      } else if (st.continuation) {
+        continuation_header(w);
+      }
+      break;
+    case PieceKind::entry:
+      entry_piece(w);
+      break;
+  }
+  st.section = w.section;
+}
+
+void new_step(StoryWalk& w, std::string_view text, bool lf) {
+  std::vector<ReaderEvent> events = std::move(w.step.events);
+  events.clear();
+  w.step = WalkStep{};
+  WalkStep& st = w.step;
+  st.events = std::move(events);
+  st.text = text;
+  st.lf = lf;
+  st.line = w.line;
+  st.continuation = w.pieces > 0;
+  st.pieces_before = w.pieces;
+  st.header_part = w.cursor.phase == Phase::header;
+  st.cut = !lf && text.size() == kPieceLimit;
+  st.offset = w.length;
+  st.line_kind = w.line_kind;
+  if (w.cursor.phase == Phase::story) st.section = w.section;
+  // The line before is kept until now: the check reads its columns.
+  if (w.pieces == 0) w.header_line.clear();
+}
+
+// The line ends: the next piece starts a line of its own.
+void line_ends(StoryWalk& w) {
+  w.pieces = 0;
+  w.length = 0;
+  w.glued = false;
+  w.skip_trail = false;
+  w.line_kind = PieceKind::blank;
+}
+
+}  // namespace
+
+bool open_walk(Io& io, const char* name, StoryWalk& w) { return open_input(io, name, w.in); }
+
+WalkStatus next_step(StoryWalk& w) {
+  PieceView piece;
+  const PieceStatus status = next_piece(w.buf, kBufSize, w.in, piece);
+  if (status != PieceStatus::piece) {
+    // An unfinished header-part line is read by the reader all the same.
+    new_step(w, {}, false);
+    if (w.cursor.phase == Phase::header && w.pieces > 0) finish_header_line(w);
+    return status == PieceStatus::end ? WalkStatus::end : WalkStatus::failed;
+  }
+  new_step(w, std::string_view(piece.text, piece.text_size), piece.lf);
+  if (w.cursor.phase == Phase::header) {
+    header_piece(w);
+    if (w.step.lf && !w.step.marker) finish_header_line(w);
+  } else {
+    story_piece(w);
+  }
+  ++w.pieces;
+  w.length += w.step.text.size();
+  if (w.step.lf) {
+    ++w.line;
+    line_ends(w);
+  }
+  return WalkStatus::step;
+}
+
+void close_walk(StoryWalk& w) { close_input(w.in); }
+
+}  // namespace story2ini::check
