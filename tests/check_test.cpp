@@ -216,6 +216,9 @@ const std::vector<FindingCase>& finding_cases() {
        {"2 W216"}},
       {"ASCII blanks", lit("[story]\n \t\n"), 0, {"2 N303"}},
       {"mixed brackets", lit("[story]\n\x81\x6D""chapter3]\nx\n"), 1, {"2 W210"}},
+      // In UTF-8 the "]" after 名 (E5 90 8D) is one of its own, as in Shift_JIS after 章.
+      {"mixed brackets in UTF-8", lit("[story]\n\xEF\xBC\xBB\xE5\x90\x8D]\nx\n"), 2,
+       {"1 E115", "2 W210"}},
       {"blank before", std::string("[story]\n [x]\n", 13), 1, {"2 W211"}},
       {"after", std::string("[story]\n[a] b\n[ c ]\n", 20), 2, {"2 E113", "3 N304"}},
       {"empty", std::string("[story]\n[]\n", 11), 0, {"2 N305"}},
@@ -627,6 +630,14 @@ const std::vector<MessageCase>& message_cases() {
           {"E105", lit("[story]\n[c1]\nx\n[open\x85]\ny\n"),
            R"(story.txt:4: error: section header [open\x85] has no closing ']' that the game sees (its ']' is taken as the second half of a two-byte character): its entries go into [c1], where the entries with the same numbers come first and win; close it with ']' [E105])",
            R"(story.txt:4: error: セクション見出し [open\x85] には、ゲームから見える閉じかっこ「]」がありません（「]」が 2 バイト文字の後半として読まれます）。このセクションのエントリは [c1] に入り、そこにある同じ番号のエントリが優先されます。「]」で閉じてください。 [E105])"},
+          // The marker glued onto a long header line: the reader has no section at all.
+          {"E105", std::string(999, 'x') + lit("[story]\n[abc\nhello\n"),
+           R"(story.txt:2: error: section header [abc has no closing ']' that the game sees: its entries go into no section at all, where the game does not look for them; close it with ']' [E105])",
+           R"(story.txt:2: error: セクション見出し [abc には、ゲームから見える閉じかっこ「]」がありません。このセクションのエントリはどのセクションでもないところに入り、ゲームはそこを探しません。「]」で閉じてください。 [E105])"},
+          // A long header with the next record glued on is a section to the reader.
+          {"E105", lit("[story]\nfirst\n[") + std::string(998, 'a') + lit("b]\nx\n[abc\ny\n"),
+           R"(story.txt:5: error: section header [abc has no closing ']' that the game sees: its entries go into [aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa…, where the entries with the same numbers come first and win; close it with ']' [E105])",
+           R"(story.txt:5: error: セクション見出し [abc には、ゲームから見える閉じかっこ「]」がありません。このセクションのエントリは [aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa… に入り、そこにある同じ番号のエントリが優先されます。「]」で閉じてください。 [E105])"},
           {"E106", lit("[story]\n[a]\nx\n[A]\ny\n"),
            R"(story.txt:4: error: section [A] has the same name as the one at line 2 (the game tells neither capital from small letters nor blanks around the name apart): it finds only that one, so no entry here can be read; rename one of them [E106])",
            R"(story.txt:4: error: セクション [A] は 2 行目のセクションと同じ名前です（ゲームは大文字と小文字も、名前の前後の空白も区別しません）。ゲームは最初のものしか見つけられず、こちらのエントリはどれも読めません。どちらかの名前を変えてください。 [E106])"},
@@ -781,6 +792,11 @@ const std::vector<MessageCase>& message_cases() {
       {"W215", lit("[story]\n\xE3\x80\x90""chapter1\xE3\x80\x91\n"),
        R"(story.txt:2: warning: 【chapter1】 makes no section header: this line is entry [story] 0, and the lines after it stay in [story]; use [ and ] for a section [W215])",
        R"(story.txt:2: warning: 【chapter1】 はセクション見出しになりません。この行はエントリ [story] の 0 になり、後の行も [story] に入ります。セクションには半角の [ と ] を使ってください。 [W215])"},
+      // Named by a later section: the second reading names the entry and its section as the
+      // first does, by what the reader names ([ch1], not the line [ch1] x).
+      {"W215", lit("[story]\n[ch1] x\n\x81\x79\x96\xBC\x91\x4F\x81\x7A\n[\x96\xBC\x91\x4F]\ny\n"),
+       R"(story.txt:3: warning: \x81y\x96\xBC\x91O\x81z makes no section header: this line is entry [ch1] 0, and the lines after it stay in [ch1]; use [ and ] for a section [W215])",
+       R"(story.txt:3: warning: \x81y\x96\xBC\x91O\x81z はセクション見出しになりません。この行はエントリ [ch1] の 0 になり、後の行も [ch1] に入ります。セクションには半角の [ と ] を使ってください。 [W215])"},
           {"N301", lit("[story]\n") + std::string(999, 'n') + lit("\nnext\n"),
            R"(story.txt:2: note: this line of exactly 999 bytes is entry [story] 0, and story.ini gets an extra blank line after it [N301])",
            R"(story.txt:2: note: ちょうど 999 バイトのこの行はエントリ [story] の 0 になり、story.ini ではその後に空行が 1 行入ります。 [N301])"},
@@ -927,6 +943,9 @@ TEST(Like, FindsWhereATranslationDrifts) {
        {"4 E118"}},
       {"a section less", "[story]\n[a]\nx\n[b]\ny\n", "[story]\n[a]\nx\n", 2, {"1 E118"}},
       {"a section more", "[story]\n[a]\nx\n", "[story]\n[a]\nx\n[c]\ny\n", 1, {"4 W217"}},
+      // The reader reads [ch1] and, after the lone CR, [x]: the entry goes into [x].
+      {"a lone CR in a header starts a second section", "[story]\n[ch1]\na\n",
+       "[story]\n[ch1]\r[x]\na\n", 2, {"2:6 E108", "2 E119", "2 N309", "2 W217"}},
       {"another order", "[story]\n[a]\nx\n[b]\ny\n", "[story]\n[b]\ny\n[a]\nx\n", 0, {"4 N308"}},
       // A section the translation moves is held until it comes, and still compared.
       {"a moved section with a merge", six + "[b]\ny\n",

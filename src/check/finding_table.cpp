@@ -66,9 +66,11 @@ constexpr KindRow kRows[] = {
      "E105",
      {},
      "section header {section} has no closing ']' that the game sees{unclosed}: its entries go "
-     "into {into}, where the entries with the same numbers come first and win; close it with ']'",
+     "into {into?{into}, where the entries with the same numbers come first and win|no section "
+     "at all, where the game does not look for them}; close it with ']'",
      "セクション見出し {section} には、ゲームから見える閉じかっこ「]」がありません{unclosed}。"
-     "このセクションのエントリは {into} に入り、そこにある同じ番号のエントリが優先されます。"
+     "このセクションのエントリは{into? {into} に入り、そこにある同じ番号のエントリが優先されます。|"
+     "どのセクションでもないところに入り、ゲームはそこを探しません。}"
      "「]」で閉じてください。"},
     {Kind::duplicate_section,
      Severity::error,

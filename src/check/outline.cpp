@@ -300,75 +300,98 @@ void complete_marks(SectionOutline& s, bool utf8) {
 
 namespace {
 
-// A header-part line (its first piece: a longer line names no key a game would use) as the
-// reader reads it: a section header or a key, at each lone CR a line of its own.
-void header_line(OutlineReader& r, std::string_view text, std::uint64_t line) {
-  const bool sjis = !r.utf8;
-  if (line == 1 && text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  for_each_reader_line(text, sjis, [&](std::string_view sub, std::size_t) {
-    const ReaderLine l = read_reader_line(sub, sjis);
-    if (l.what == ReaderLine::section) {
-      r.header_sections.push_back({std::string(l.header), folded(l.name, sjis), line, {}, {}});
-    } else if (l.what == ReaderLine::key && sub.find('=') != std::string_view::npos) {
+// The sections and keys of the header part, as the walk's reader found them on a line.
+void header_part(OutlineReader& r, const WalkStep& st) {
+  for (const ReaderEvent& e : st.events) {
+    if (e.what == ReaderEvent::header_part) {
+      r.header_sections.push_back(
+          {std::string(e.label), folded(e.name, !r.utf8), st.line, {}, {}});
+    } else if (e.what == ReaderEvent::header_key) {
       r.header_keys.push_back(
-          {r.header_sections.size() - 1, folded(l.name, sjis), std::string(l.name), line});
+          {r.header_sections.size() - 1, folded(e.name, !r.utf8), std::string(e.name), st.line});
     }
-  });
+  }
+}
+
+// The sections a story section's header line starts: the one the reader reads first (a header it
+// does not close, or a later piece of a long line, names no section: it pairs with none), then
+// one for each header after a lone CR in it.
+void section_header(OutlineReader& r, const WalkStep& st) {
+  const bool sjis = !r.utf8;
+  const std::string_view written = st.header.whole ? st.header.first : st.text;
+  SectionOutline& first = r.queued.emplace_back();
+  first.header.assign(written);
+  first.line = st.line;
+  const ReaderHeader h = read_header(reader_trim(written), sjis);
+  if (h.closed && !st.continuation) {
+    first.name = folded(h.name, sjis);
+  } else {
+    first.name.assign("\x01").append(first.header);
+  }
+  if (!st.header.whole) return;
+  for (const ReaderEvent& e : st.events) {
+    if (e.what != ReaderEvent::after_cr) continue;
+    SectionOutline& more = r.queued.emplace_back();
+    more.header.assign(e.label);
+    more.name = folded(e.name, sjis);
+    more.line = st.line;
+  }
+}
+
+// The next of the queued sections into `r.next`; false when none is left.
+bool hand_on_queued(OutlineReader& r) {
+  if (r.queued_at == r.queued.size()) return false;
+  std::swap(r.next.header, r.queued[r.queued_at].header);
+  std::swap(r.next.name, r.queued[r.queued_at].name);
+  r.next.line = r.queued[r.queued_at].line;
+  ++r.queued_at;
+  r.section_begun = true;
+  return true;
+}
+
+void keep_entry(OutlineReader& r, const WalkStep& st, bool after_empty_line, SectionOutline& out) {
+  const QuickMarks q = quick_marks(st.text, r.utf8);
+  EntryOutline e;
+  e.line = st.line;
+  e.characters = q.characters;
+  e.markup = q.markup;
+  e.after_empty_line = after_empty_line;
+  e.begin = out.texts.size();
+  e.size = static_cast<std::uint32_t>(st.text.size());
+  out.texts.append(st.text);
+  out.entries.push_back(e);
 }
 
 // Reads pieces up to the next section header (kept in `r.next`) or the end, giving each entry
 // behind the marker to `out` (null: the header part, whose lines go to `r`'s header lists).
 void read_on(OutlineReader& r, SectionOutline* out) {
+  if (hand_on_queued(r)) return;
+  r.queued.clear();
+  r.queued_at = 0;
   for (;;) {
-    PieceView piece;
-    const PieceStatus status = next_piece(r.buf, kBufSize, r.in, piece);
-    if (status == PieceStatus::failed) r.read_failed = true;
-    if (status != PieceStatus::piece) {
+    const WalkStatus status = next_step(*r.walk);
+    const WalkStep& st = r.walk->step;
+    if (st.header_part) header_part(r, st);
+    if (status == WalkStatus::failed) r.read_failed = true;
+    if (status != WalkStatus::step) {
       r.section_begun = false;
       return;
     }
-    const std::string_view text(piece.text, piece.text_size);
-    const std::uint64_t line = r.line;
-    const bool continuation = r.continuation;
-    r.continuation = !piece.lf;
-    if (piece.lf) ++r.line;
-    if (r.cursor.phase == Phase::header) {
-      if (r.cursor.header_piece(piece.text, piece.text_size, piece.lf)) {
-        r.next = {"[story]", "story", line, {}, {}};
-        r.section_begun = true;
-        return;
-      }
-      if (!continuation) header_line(r, text, line);
-      continue;
-    }
-    const PieceKind kind = classify_text(piece.text, piece.text_size);
-    r.cursor.advance(kind);
-    const bool after_empty_line = r.empty_line;
-    r.empty_line = kind == PieceKind::blank && !continuation;
-    if (kind == PieceKind::section) {
-      r.next.header.assign(text);
-      r.next.line = line;
-      const ReaderHeader h = read_header(reader_trim(text), !r.utf8);
-      // A header the reader does not close names no section: it pairs with none.
-      if (h.closed && !continuation) {
-        r.next.name = folded(h.name, !r.utf8);
-      } else {
-        r.next.name.assign("\x01").append(r.next.header);
-      }
+    if (st.marker) {
+      r.next = {std::string(kStorySection), "story", st.line, {}, {}};
       r.section_begun = true;
       return;
     }
-    if (kind == PieceKind::entry && out != nullptr && !r.names_only) {
-      const QuickMarks q = quick_marks(text, r.utf8);
-      EntryOutline e;
-      e.line = line;
-      e.characters = q.characters;
-      e.markup = q.markup;
-      e.after_empty_line = after_empty_line;
-      e.begin = out->texts.size();
-      e.size = static_cast<std::uint32_t>(text.size());
-      out->texts.append(text);
-      out->entries.push_back(e);
+    if (st.header_part) continue;
+    const bool after_empty_line = r.empty_line;
+    r.empty_line = st.kind == PieceKind::blank && !st.continuation;
+    if (st.kind == PieceKind::section) {
+      section_header(r, st);
+      hand_on_queued(r);
+      return;
+    }
+    if (st.kind == PieceKind::entry && out != nullptr && !r.names_only) {
+      keep_entry(r, st, after_empty_line, *out);
     }
   }
 }
@@ -377,7 +400,8 @@ void read_on(OutlineReader& r, SectionOutline* out) {
 
 bool open_outline(Io& io, const char* name, bool utf8, OutlineReader& r) {
   r.utf8 = utf8;
-  if (!open_input(io, name, r.in)) return false;
+  if (!open_walk(io, name, *r.walk)) return false;
+  read_as_utf8(*r.walk, utf8);
   r.header_sections.push_back({"", "", 0, {}, {}});
   read_on(r, nullptr);
   return true;
@@ -396,7 +420,7 @@ bool next_section(OutlineReader& r, SectionOutline& out) {
   return true;
 }
 
-void close_outline(OutlineReader& r) { close_input(r.in); }
+void close_outline(OutlineReader& r) { close_walk(*r.walk); }
 
 std::unordered_set<std::string> section_names(Io& io, const char* name, bool utf8,
                                               bool& read_failed) {

@@ -5,10 +5,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "conversion.h"
+#include <memory>
+
+#include "check/walk.h"
 #include "platform/io.h"
-#include "story_rules.h"
-#include "textfile/line_reader.h"
 
 namespace story2ini::check {
 
@@ -53,7 +53,7 @@ struct HeaderKey {
 // nothing and holding the keys above the first header, and their keys), then its sections, the
 // marker's own "[story]" first when there is one.
 struct OutlineReader {
-  InputStream in;
+  std::unique_ptr<StoryWalk> walk = std::make_unique<StoryWalk>();
   bool utf8 = false;  // read as UTF-8 (else as code page 932)
   bool read_failed = false;
   bool names_only = false;  // sections without their entries: what a look ahead needs
@@ -62,11 +62,11 @@ struct OutlineReader {
   // The section begun and not yet handed out (its header read, its entries still to come).
   bool section_begun = false;
   SectionOutline next;
-  NumberingCursor cursor;
-  std::uint64_t line = 1;
-  bool continuation = false;
+  // Sections a header line starts after the one in `next` (a lone CR in it starts more for the
+  // reader), handed out after it with no entries of their own but the last.
+  std::vector<SectionOutline> queued;
+  std::size_t queued_at = 0;
   bool empty_line = false;
-  char buf[kBufSize] = "";
 };
 
 // Opens `name` through `io` and reads its header part; false when it cannot be opened. `utf8`:
@@ -81,8 +81,8 @@ void close_outline(OutlineReader& r);
 std::unordered_set<std::string> section_names(Io& io, const char* name, bool utf8,
                                               bool& read_failed);
 
-// The runs of one entry's text the game interprets, and the numbers and ASCII words in it, as
-// the outline keeps them (exposed for the tests).
+// The runs of one entry's text the game interprets, and the numbers in it, as the outline keeps
+// them (exposed for the tests).
 struct TextMarks {
   std::uint64_t markup = 0;
   std::uint32_t markup_runs = 0;

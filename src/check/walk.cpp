@@ -23,10 +23,14 @@ void finish_header_line(StoryWalk& w) {
   for_each_reader_line(text, sjis, [&](std::string_view sub, std::size_t offset) {
     if (offset > 0 && st.header_cr_column == 0) st.header_cr_column = bom + offset;
     const std::string_view t = reader_trim(sub);
-    if (t.empty() || t[0] != '[') return;
-    const ReaderHeader h = read_header(t, sjis);
+    if (t.empty()) return;
+    const ReaderHeader h = t[0] == '[' ? read_header(t, sjis) : ReaderHeader{};
     if (!h.closed) {
-      st.header_unclosed = true;
+      if (t[0] == '[') st.header_unclosed = true;
+      // A key a game can ask for: a line with "=" (an unclosed header's line too).
+      if (t.find('=') != kNone) {
+        st.events.push_back({ReaderEvent::header_key, reader_trim(t.substr(0, t.find('='))), {}, t});
+      }
       return;
     }
     const std::string_view label = t.substr(0, h.name.size() + 2);

@@ -33,6 +33,7 @@ struct ReaderEvent {
     glued,         // the first reader line of a long header with the next record glued on
     continuation,  // a long line's later piece that starts with "[" and closes
     key,           // a key after a lone CR that spells an entry number
+    header_key,    // a key of the header part (a line with "=")
   } what = written;
   std::string_view name;   // as the reader finds it, untrimmed
   std::string_view label;  // "[name]" as the reader sees it
