@@ -400,6 +400,7 @@ void read_on(OutlineReader& r, SectionOutline* out) {
 
 bool open_outline(Io& io, const char* name, bool utf8, OutlineReader& r) {
   r.utf8 = utf8;
+  r.walk->scan_entries = false;
   if (!open_walk(io, name, *r.walk)) return false;
   read_as_utf8(*r.walk, utf8);
   r.header_sections.push_back({"", "", 0, {}, {}});

@@ -83,7 +83,9 @@ ReaderLine read_reader_line(std::string_view line, bool sjis) {
 }
 
 std::size_t first_reader_cr(std::string_view text, bool sjis) {
-  if (!sjis) return text.find('\r');
+  // Nearly every line has no CR at all: one fast search tells, before any pairing of bytes.
+  const std::size_t any = text.find('\r');
+  if (!sjis || any == kNone) return any;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (sjis_pair_at(text, i)) {
       ++i;

@@ -291,24 +291,8 @@ void entry_piece(CheckState& s) {
   const std::int32_t number = st.number;
   s.listener.entry(st.line, st.section, number, st.spoiled_at);
   if (!st.continuation) entry_meant(s, t, number);
-  std::size_t zero = kNone;
   const std::size_t cr = st.entry_cr;
-  SjisState state;
-  SjisScan scan;
-  // The second half of a character a cut split: told with the cut, not as a byte of its own.
-  const std::size_t skip = st.skipped_trail ? 1 : 0;
-  if (s.sjis) {
-    scan =
-        scan_sjis(reinterpret_cast<const unsigned char*>(t.data()) + skip, t.size() - skip, state);
-    if (skip > 0) {
-      for (std::size_t* at : {&scan.first_zero, &scan.first_invalid, &scan.first_second}) {
-        if (*at != kNone) *at += skip;
-      }
-    }
-    zero = scan.first_zero;
-  } else {
-    zero = t.find('\0');
-  }
+  const std::size_t zero = s.sjis ? st.scan.first_zero : t.find('\0');
   if (zero < cr) emit(s, at_entry(s, Kind::zero_byte, number, st.offset + zero + 1));
   if (cr != kNone) {
     const CrEffect effect = cr_effect(s, number, false);
@@ -323,10 +307,10 @@ void entry_piece(CheckState& s) {
     }
   }
   if (s.sjis) {
-    report_bytes(s, scan, st.offset);
+    report_bytes(s, st.scan, st.offset);
     if (st.split) {
       s.ln.split = true;
-    } else if (state.lead_pending) {
+    } else if (st.lead_pending) {
       emit(s, at_entry(s, Kind::half_character, number, st.offset + t.size()));
     }
   }

@@ -168,16 +168,30 @@ void entry_piece(StoryWalk& w) {
   const std::size_t skip = st.skipped_trail ? 1 : 0;
   w.skip_trail = false;
   const std::string_view rest = st.text.substr(skip);
-  const std::size_t cr = first_reader_cr(rest, sjis);
-  st.entry_cr = cr == kNone ? kNone : cr + skip;
-  if (cr != kNone) {
+  if (sjis && w.scan_entries) {
+    SjisState state;
+    st.scan = scan_sjis(reinterpret_cast<const unsigned char*>(rest.data()), rest.size(), state);
+    st.lead_pending = state.lead_pending;
+    if (skip > 0) {
+      for (std::size_t* at : {&st.scan.first_zero, &st.scan.first_cr, &st.scan.first_invalid,
+                              &st.scan.first_second, &st.scan.last_closing}) {
+        if (*at != kNone) *at += skip;
+      }
+    }
+    st.entry_cr = st.scan.first_cr;
+  } else {
+    const std::size_t cr = first_reader_cr(rest, sjis);
+    st.entry_cr = cr == kNone ? kNone : cr + skip;
+    st.lead_pending = sjis && st.cut && ends_in_lead_byte(rest);
+  }
+  if (st.entry_cr != kNone) {
     // The record's closing quote is the last byte of the reader's last line.
     std::string& tail = w.record;
     tail.assign(st.text.substr(st.entry_cr + 1));
     tail += '"';
     after_cr(w, tail, st.offset + st.entry_cr + 1);
   }
-  if (sjis && st.cut && ends_in_lead_byte(rest)) {
+  if (sjis && st.cut && st.lead_pending) {
     st.split = true;
     w.skip_trail = true;
   }
@@ -228,11 +242,26 @@ void story_piece(StoryWalk& w) {
 }
 
 void new_step(StoryWalk& w, std::string_view text, bool lf) {
-  std::vector<ReaderEvent> events = std::move(w.step.events);
-  events.clear();
-  w.step = WalkStep{};
+  // Field by field rather than from a fresh step: every piece passes here, and the events keep
+  // their room.
   WalkStep& st = w.step;
-  st.events = std::move(events);
+  st.events.clear();
+  st.marker = false;
+  st.kind = PieceKind::blank;
+  st.number = 0;
+  st.spoiled_at = 0;
+  st.section = {};
+  st.section_before = {};
+  st.skipped_trail = false;
+  st.split = false;
+  st.glued = false;
+  st.header = HeaderLine{};
+  st.entry_cr = kNone;
+  st.lead_pending = false;
+  st.label_before = {};
+  st.header_line_done = false;
+  st.header_cr_column = 0;
+  st.header_unclosed = false;
   st.text = text;
   st.lf = lf;
   st.line = w.line;

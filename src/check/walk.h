@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "check/encoding.h"
 #include "check/reader_section.h"
 #include "conversion.h"
 #include "platform/io.h"
@@ -80,6 +81,11 @@ struct WalkStep {
   bool glued = false;          // a long header's later piece, glued on by the reader
   HeaderLine header;           // a story section's header, when it is read (`whole`)
   std::size_t entry_cr = 0;    // an entry: its first lone CR for the reader, or kNone
+  // An entry read as code page 932, when the walk scans entries (StoryWalk::scan_entries): its
+  // bytes as the reader pairs them (offsets from the piece's first byte), and whether it ends in
+  // a lead byte.
+  SjisScan scan;
+  bool lead_pending = false;
   // The reader's section before this piece's line acted: where an unclosed header's entries go.
   std::string_view label_before;
   std::vector<ReaderEvent> events;  // what the piece's line of story.ini starts for the reader
@@ -94,6 +100,9 @@ enum class WalkStatus { step, end, failed };
 
 struct StoryWalk {
   InputStream in;
+  // Each entry of a code page 932 story is scanned as the reader pairs its bytes (the check
+  // needs it; the comparison does not, and only looks for a CR).
+  bool scan_entries = true;
   ReaderSection reader;
   NumberingCursor cursor;
   std::uint64_t line = 1;
