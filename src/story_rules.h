@@ -36,11 +36,6 @@ inline PieceKind classify_text(const char* text, std::size_t text_size) {
   return text[0] == '[' ? PieceKind::section : PieceKind::entry;
 }
 
-// The same for a piece of `size` bytes (at least 1), its LF included when it has one.
-inline PieceKind classify_piece(const char* piece, std::size_t size) {
-  return classify_text(piece, piece[size - 1] == '\n' ? size - 1 : size);
-}
-
 enum class Phase { header, story };
 
 // Where story2ini stands: in the header part, copied up to the marker, or behind it, where

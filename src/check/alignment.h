@@ -25,8 +25,8 @@ struct Pairing {
 };
 
 // The likeliest path by the entries' lengths (`ratio`: the translation's characters per
-// character of the original, learnt from the stories), with what both sides keep (numbers, ASCII
-// words, markup, quotation marks) as anchors: dynamic programming over 1-1, 2-1, 1-2, 1-0 and 0-1
+// character of the original, learnt from the stories), with what both sides keep (numbers,
+// markup, quotation marks) as anchors: dynamic programming over 1-1, 2-1, 1-2, 1-0 and 0-1
 // steps, kept to a band around the diagonal, so that a section of n entries costs about n times the
 // band.
 std::vector<Pairing> align_entries(std::span<const EntryOutline> original,

@@ -248,6 +248,8 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   std::string original_name;
   std::unique_ptr<OutlineReader> original;
   bool translation_utf8 = false;
+  // --like surveys the translation's encoding here, and the walk takes what it told.
+  std::optional<EncodingSurvey> translation_survey;
   if (like != nullptr) {
     // Each story's encoding, both at once; then the original is opened first: what cannot be
     // compared is told before anything else.
@@ -271,7 +273,8 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
     }
     bool original_utf8 = false;
     host.at_once([&] { original_utf8 = survey_encoding(io, like).utf8; },
-                 [&] { translation_utf8 = survey_encoding(io, name).utf8; });
+                 [&] { translation_survey = survey_encoding(io, name); });
+    translation_utf8 = translation_survey->utf8;
     original = std::make_unique<OutlineReader>();
     if (!open_outline(io, like, original_utf8, *original)) {
       host.write(finding_line(
@@ -306,7 +309,9 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   };
   Report report(host, options, shown_name);
   CheckSummary s;
-  const auto walk = [&] { s = check_story(io, name, report); };
+  const auto walk = [&] {
+    s = check_story(io, name, report, translation_survey ? &*translation_survey : nullptr);
+  };
   if (like == nullptr) {
     walk();
   } else if (list) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "check/encoding.h"
 
 namespace story2ini::check {
 namespace {

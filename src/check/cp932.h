@@ -1,9 +1,28 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace story2ini::check {
+
+// Code page 932 (Shift_JIS as Windows reads it): a lead byte and the byte after it are one
+// character.
+constexpr bool is_sjis_lead(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+constexpr bool is_sjis_trail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+// A byte that is a character by itself: ASCII and the half-width katakana.
+constexpr bool is_sjis_single(unsigned char b) { return b < 0x80 || (b >= 0xA1 && b <= 0xDF); }
+
+// With code page 932 a reader takes a lead byte and the byte after it as one character, unless
+// that byte is a zero byte (or there is none): then the lead byte stands alone. Every model of
+// the reader pairs bytes by this one rule.
+constexpr bool sjis_pair_at(std::string_view text, std::size_t i) {
+  return is_sjis_lead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
+         text[i + 1] != '\0';
+}
 
 // Which two-byte codes code page 932 assigns, and which of them it writes back as another code.
 // An INI reader on Windows turns the file's bytes into characters and hands them back in code

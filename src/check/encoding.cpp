@@ -246,7 +246,6 @@ EncodingSurvey survey_encoding(Io& io, const char* name, bool whole) {
       if (const void* z = std::memchr(b, 0x1A, n)) {
         text = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - b);
         survey.has_ctrl_z = true;
-        survey.ctrl_z = at + text;
         after = text + 1;
       }
       scan_utf8(b + skip, text - skip, utf8);

@@ -4,29 +4,13 @@
 #include <cstdint>
 #include <string_view>
 
+#include "check/cp932.h"
 #include "platform/io.h"
 
 namespace story2ini::check {
 
 // What the bytes of a story say about how it was saved. story2ini never decodes a byte; the
 // checker looks at them only to tell the writer what a game that decodes them will see.
-
-// Code page 932 (Shift_JIS as Windows reads it): a lead byte and the byte after it are one
-// character.
-constexpr bool is_sjis_lead(unsigned char b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-constexpr bool is_sjis_trail(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
-// A byte that is a character by itself: ASCII and the half-width katakana.
-constexpr bool is_sjis_single(unsigned char b) { return b < 0x80 || (b >= 0xA1 && b <= 0xDF); }
-
-// With code page 932 a reader takes a lead byte and the byte after it as one character, unless
-// that byte is a zero byte (or there is none): then the lead byte stands alone. Every model of
-// the reader pairs bytes by this one rule.
-constexpr bool sjis_pair_at(std::string_view text, std::size_t i) {
-  return is_sjis_lead(static_cast<unsigned char>(text[i])) && i + 1 < text.size() &&
-         text[i + 1] != '\0';
-}
 
 // Whether `text`, read from its first byte by that rule, ends in a lead byte that waits for the
 // next byte.
@@ -79,7 +63,6 @@ struct EncodingSurvey {
   // The survey stopped before the end (the file is no UTF-8, and no Ctrl-Z came before): what
   // it says holds, but a Ctrl-Z later in the file is not known.
   bool partial = false;
-  std::uint64_t ctrl_z = 0;  // offset of the first Ctrl-Z; valid when has_ctrl_z
   bool has_ctrl_z = false;
   std::uint64_t lines_after_ctrl_z = 0;  // lines behind it that hold more than blanks
   bool utf16 = false;

@@ -8,7 +8,6 @@
 namespace story2ini::check {
 namespace {
 
-
 // Full-width characters that look like ASCII ones, in Shift_JIS and in UTF-8.
 constexpr std::string_view kWideOpenSjis = "\x81\x6D";
 constexpr std::string_view kWideCloseSjis = "\x81\x6E";
@@ -181,8 +180,7 @@ constexpr std::string_view kComments[] = {";", "//"};
 std::optional<Meant> meant_by(std::string_view line, bool sjis) {
   if (line.substr(0, 2) == kWideOpenSjis || line.substr(0, 3) == kWideOpenUtf8) {
     return Meant{
-        fullwidth_header(line, sjis) ? Kind::fullwidth_header : Kind::fullwidth_bracket, false,
-        {}};
+        fullwidth_header(line, sjis) ? Kind::fullwidth_header : Kind::fullwidth_bracket, false, {}};
   }
   if (blanks_only(line)) {
     // Full-width spaces are typed for a pause; ASCII blanks are more likely left over.

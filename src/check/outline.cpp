@@ -132,9 +132,6 @@ const std::array<bool, 65536>& markup_may_start() {
   return table;
 }
 
-// The symbols of a text that holds a byte outside ASCII, one per character, into `out` (room for
-// one per byte); returns how many. Every byte of a story passes through here, so the common case
-// (a pair of code page 932, or ASCII) costs a table lookup and a store.
 // The symbols of a code page 932 text (one per character) into `out` (room for one per byte),
 // and whether a markup run may start in it (looked up on every two bytes: a trail byte taken for
 // a first one is no harm, the runs are then looked for in full). No branch on the kind of byte
@@ -304,8 +301,7 @@ namespace {
 void header_part(OutlineReader& r, const WalkStep& st) {
   for (const ReaderEvent& e : st.events) {
     if (e.what == ReaderEvent::header_part) {
-      r.header_sections.push_back(
-          {std::string(e.label), folded(e.name, !r.utf8), st.line, {}, {}});
+      r.header_sections.push_back({std::string(e.label), folded(e.name, !r.utf8), st.line, {}, {}});
     } else if (e.what == ReaderEvent::header_key) {
       r.header_keys.push_back(
           {r.header_sections.size() - 1, folded(e.name, !r.utf8), std::string(e.name), st.line});

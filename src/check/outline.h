@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
-
-#include <memory>
 
 #include "check/walk.h"
 #include "platform/io.h"

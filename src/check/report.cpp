@@ -8,8 +8,9 @@
 namespace story2ini::check {
 namespace {
 
-// A section is shown as its header line, cut to this many characters: enough to tell sections
-// apart, short enough to keep a finding on one line.
+// Every text a finding quotes from the story (a section's header line, a key, what follows a "]")
+// is cut to this many characters: enough to tell texts apart, short enough to keep a finding on
+// one line.
 constexpr std::size_t kShownSectionChars = 40;
 
 // The report is collected and handed to the system in pieces of about this size.

@@ -182,8 +182,7 @@ void header_piece(CheckState& s) {
   const std::size_t bom =
       st.line == 1 && !st.continuation && text.substr(0, kUtf8Bom.size()) == kUtf8Bom ? 3 : 0;
   if (st.line == 1 && !st.continuation) {
-    s.marker_behind_mark =
-        bom > 0 && is_story_marker(text.data() + bom, text.size() - bom, st.lf);
+    s.marker_behind_mark = bom > 0 && is_story_marker(text.data() + bom, text.size() - bom, st.lf);
     if (s.mark && !s.marker_behind_mark) {
       emit(s, *s.mark);
       s.mark.reset();

@@ -29,7 +29,8 @@ void finish_header_line(StoryWalk& w) {
       if (t[0] == '[') st.header_unclosed = true;
       // A key a game can ask for: a line with "=" (an unclosed header's line too).
       if (t.find('=') != kNone) {
-        st.events.push_back({ReaderEvent::header_key, reader_trim(t.substr(0, t.find('='))), {}, t});
+        st.events.push_back(
+            {ReaderEvent::header_key, reader_trim(t.substr(0, t.find('='))), {}, t});
       }
       return;
     }

@@ -36,63 +36,63 @@ struct ReaderEvent {
     key,           // a key after a lone CR that spells an entry number
     header_key,    // a key of the header part (a line with "=")
   } what = written;
-  std::string_view name;   // as the reader finds it, untrimmed
-  std::string_view label;  // "[name]" as the reader sees it
-  std::string_view line;   // the reader's line that names it, as a finding quotes it
-  std::uint64_t first = 0;  // header_part, marker, written: the line that named it first, or 0
+  std::string_view name;     // as the reader finds it, untrimmed
+  std::string_view label;    // "[name]" as the reader sees it
+  std::string_view line;     // the reader's line that names it, as a finding quotes it
+  std::uint64_t first = 0;   // header_part, marker, written: the line that named it first, or 0
   std::uint64_t column = 0;  // after_cr, key: the column of the CR before it
   std::int32_t number = 0;   // key: the entry number it spells
 };
 
 // A story section's header as the reader reads its first line (up to a lone CR).
 struct HeaderLine {
-  bool whole = false;       // the header was read (a first piece with its line end, or short)
-  std::string_view text;    // its whole line
-  std::size_t cr = 0;       // the first lone CR the reader splits at, kNone when none
-  std::string_view first;   // the bytes before it
-  bool closed = false;      // the reader closes the header on `first`
-  std::string_view name;    // then: between "[" and its "]"
-  std::string_view after;   // and after its "]"
+  bool whole = false;      // the header was read (a first piece with its line end, or short)
+  std::string_view text;   // its whole line
+  std::size_t cr = 0;      // the first lone CR the reader splits at, kNone when none
+  std::string_view first;  // the bytes before it
+  bool closed = false;     // the reader closes the header on `first`
+  std::string_view name;   // then: between "[" and its "]"
+  std::string_view after;  // and after its "]"
 };
 
 // One piece, with what the walk knows about it.
 struct WalkStep {
   std::string_view text;  // its bytes before its LF
-  bool lf = false;
   std::uint64_t line = 0;
-  bool continuation = false;  // a later piece of its line
   std::uint64_t pieces_before = 0;  // of its line
-  bool cut = false;           // 999 bytes with no line end: the line goes on
-  std::uint64_t offset = 0;   // bytes of its line before it
-  bool header_part = false;   // read before the marker (the marker's own piece included)
-  bool marker = false;        // it is the marker
-  PieceKind kind = PieceKind::blank;       // behind the marker
-  PieceKind line_kind = PieceKind::blank;  // of its line's first piece
-  std::int32_t number = 0;                 // an entry's
+  std::uint64_t offset = 0;         // bytes of its line before it
   // An entry: where the reader puts it, as ReaderSection::spoiled_at, before its own line acts.
   std::uint64_t spoiled_at = 0;
+  std::size_t entry_cr = 0;  // an entry: its first lone CR for the reader, or kNone
   // The section header line its entries go in as story2ini-check names it ("[chapter1]"), and
   // "[story]" behind the marker before any header; empty in the header part.
   std::string_view section;
   std::string_view section_before;  // the same before this piece
-  bool skipped_trail = false;  // a piece whose first byte is the second half of a character
-                               // the cut before split (sjis only)
-  bool split = false;          // a cut entry piece that ends in the first half of a character
-  bool glued = false;          // a long header's later piece, glued on by the reader
-  HeaderLine header;           // a story section's header, when it is read (`whole`)
-  std::size_t entry_cr = 0;    // an entry: its first lone CR for the reader, or kNone
+  // The reader's section before this piece's line acted: where an unclosed header's entries go.
+  std::string_view label_before;
+  std::vector<ReaderEvent> events;  // what the piece's line of story.ini starts for the reader
   // An entry read as code page 932, when the walk scans entries (StoryWalk::scan_entries): its
   // bytes as the reader pairs them (offsets from the piece's first byte), and whether it ends in
   // a lead byte.
   SjisScan scan;
-  bool lead_pending = false;
-  // The reader's section before this piece's line acted: where an unclosed header's entries go.
-  std::string_view label_before;
-  std::vector<ReaderEvent> events;  // what the piece's line of story.ini starts for the reader
+  HeaderLine header;  // a story section's header, when it is read (`whole`)
   // The header-part line ends with this piece: its first lone CR's column (0: none) and whether
   // one of its reader lines starts with "[" and does not close.
-  bool header_line_done = false;
   std::uint64_t header_cr_column = 0;
+  PieceKind kind = PieceKind::blank;       // behind the marker
+  PieceKind line_kind = PieceKind::blank;  // of its line's first piece
+  std::int32_t number = 0;                 // an entry's
+  bool lf = false;
+  bool continuation = false;   // a later piece of its line
+  bool cut = false;            // 999 bytes with no line end: the line goes on
+  bool header_part = false;    // read before the marker (the marker's own piece included)
+  bool marker = false;         // it is the marker
+  bool skipped_trail = false;  // a piece whose first byte is the second half of a character the
+                               // cut before split (sjis only)
+  bool split = false;          // a cut entry piece that ends in the first half of a character
+  bool glued = false;          // a long header's later piece, glued on by the reader
+  bool lead_pending = false;
+  bool header_line_done = false;
   bool header_unclosed = false;
 };
 

@@ -29,35 +29,28 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 REVIEWED = Path(__file__).resolve().parent / "reviewed.txt"
 
-# The sources of the Linux program. The Windows layer cannot run its tests here.
-SOURCES = [
-    "src/conversion.cpp",
-    "src/story_main.cpp",
-    "src/main.cpp",
+# The sources of the Linux program: every source file the build names (so that a new one is
+# never left out), but the Windows layer, whose tests cannot run here; and the headers that hold
+# code of their own.
+CODE_HEADERS = [
     "src/story_rules.h",
     "src/textfile/byte_runs.h",
-    "src/textfile/byte_runs.cpp",
     "src/textfile/line_reader.h",
-    "src/textfile/line_reader.cpp",
     "src/textfile/record_format.h",
-    "src/textfile/record_format.cpp",
     "src/textfile/text_writer.h",
-    "src/textfile/text_writer.cpp",
-    "src/platform/io.cpp",
-    "src/platform/posix_io.cpp",
-    "src/check/columns.cpp",
-    "src/check/cp932.cpp",
-    "src/check/encoding.cpp",
-    "src/check/escaped_text.cpp",
-    "src/check/finding_table.cpp",
-    "src/check/lookalikes.cpp",
     "src/check/reader_view.h",
-    "src/check/reader_view.cpp",
-    "src/check/story_check.cpp",
-    "src/check/report.cpp",
-    "src/check/check_main.cpp",
-    "src/check/host/posix_host.cpp",
+    "src/check/reader_section.h",
+    "src/check/encoding.h",
 ]
+
+
+def build_sources():
+    listed = re.findall(r"\bsrc/[\w/]+\.cpp\b", (ROOT / "CMakeLists.txt").read_text(encoding="utf-8"))
+    cpp = [f for f in dict.fromkeys(listed) if "win32" not in f]
+    return cpp + CODE_HEADERS
+
+
+SOURCES = build_sources()
 
 # Test programs in the order they run; the first that fails catches the fault. Seconds each
 # may take before the fault counts as a hang, which the tests catch as well: each takes a few
