@@ -217,6 +217,12 @@ const std::vector<FindingCase>& finding_cases() {
       {"ASCII blanks", lit("[story]\n \t\n"), 0, {"2 N303"}},
       {"mixed brackets", lit("[story]\n\x81\x6D""chapter3]\nx\n"), 1, {"2 W210"}},
       // In UTF-8 the "]" after 名 (E5 90 8D) is one of its own, as in Shift_JIS after 章.
+      // The header after a lone CR is a name the reader has seen: the written one is hidden.
+      {"a lone CR's header names a section", lit("[story]\na\r[b]\n[b]\nc\n"), 2,
+       {"2:2 E108", "3 E106"}},
+      {"an empty name in UTF-8", lit("[story]\n[]\n\xE3\x81\x82\n"), 2, {"1 E115", "2 N305"}},
+      {"the marker with a full-width letter in UTF-8", lit("[stor\xEF\xBC\xB9]\n\xE3\x81\x82\n"),
+       2, {"1 E115", "1 W201", "1 E101"}},
       {"mixed brackets in UTF-8", lit("[story]\n\xEF\xBC\xBB\xE5\x90\x8D]\nx\n"), 2,
        {"1 E115", "2 W210"}},
       {"blank before", std::string("[story]\n [x]\n", 13), 1, {"2 W211"}},
@@ -708,6 +714,11 @@ const std::vector<MessageCase>& message_cases() {
            R"(story.txt:2: warning: entry [story] 0 holds 0 markup runs, and the original's (original.txt, line 2) holds 1, or other ones: the game interprets runs such as %name%, {0}, <wait=30> and \n; keep the same ones, as many times [W218])",
            R"(story.txt:2: warning: エントリ [story] の 0 のマークアップは 0 個で、原文（original.txt の 2 行目）は 1 個か、別のものです。ゲームは %name%、{0}、<wait=30>、\n などを解釈します。同じものを同じ数だけ残してください。 [W218])",
            "[story]\nHello %name%.\n"},
+          // Shift_JIS before the markup: the runs are counted from the byte after each pair.
+          {"W218", lit("[story]\n\x82\xa0{0}\n\x82\xa2\n"),
+           R"(story.txt:2: warning: entry [story] 0 holds 1 markup runs, and the original's (original.txt, line 2) holds 2, or other ones: the game interprets runs such as %name%, {0}, <wait=30> and \n; keep the same ones, as many times [W218])",
+           R"(story.txt:2: warning: エントリ [story] の 0 のマークアップは 1 個で、原文（original.txt の 2 行目）は 2 個か、別のものです。ゲームは %name%、{0}、<wait=30>、\n などを解釈します。同じものを同じ数だけ残してください。 [W218])",
+           lit("[story]\n\x82\xa0{0}{1}\n\x82\xa2\n")},
           {"N308", "[story]\n[b]\ny\n[a]\nx\n",
            R"(story.txt:4: note: section [a] comes in another order than in the original (original.txt, line 2); the game finds sections by name, so what it reads does not change [N308])",
            R"(story.txt:4: note: セクション [a] は原文（original.txt の 2 行目）と順序が違います。ゲームはセクションを名前で探すので、読むものは変わりません。 [N308])",
