@@ -1,11 +1,14 @@
 // The per-byte work of what the conversion runs (the reader, the writer's window, the record
-// formatting, and the numbering as a whole), in bytes per second, on a generated story held in
-// memory.
+// formatting, and the numbering as a whole), and of the checker's scan of each entry, in bytes per
+// second, on a generated story held in memory.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "check/encoding.h"
 #include "conversion.h"
 #include "platform/io.h"
 #include "textfile/line_reader.h"
@@ -141,6 +144,28 @@ void BM_format_record(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_format_record)->Arg(10)->Arg(100)->Arg(990);
+
+// The checker's look at every byte of a Shift_JIS story: each line scanned as the reader pairs its
+// bytes.
+void BM_scan_sjis(benchmark::State& state) {
+  const std::string story = sample_story(std::size_t{1} << 20);
+  std::vector<std::string_view> lines;
+  for (std::size_t at = 0; at < story.size();) {
+    const std::size_t end = story.find("\r\n", at);
+    lines.emplace_back(story.data() + at, end - at);
+    at = end + 2;
+  }
+  for (auto _ : state) {
+    for (const std::string_view line : lines) {
+      check::SjisState pending;
+      benchmark::DoNotOptimize(check::scan_sjis(reinterpret_cast<const unsigned char*>(line.data()),
+                                                line.size(), pending));
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(story.size()));
+}
+BENCHMARK(BM_scan_sjis);
 
 }  // namespace
 }  // namespace story2ini

@@ -3,11 +3,14 @@
 // entry. A fault here shows as the row that names it, before any story is read.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "check/columns.h"
+#include "check/cp932.h"
+#include "check/encoding.h"
 #include "check/lookalikes.h"
 #include "check/outline.h"
 #include "check/reader_view.h"
@@ -18,6 +21,160 @@ namespace {
 template <std::size_t N>
 std::string_view lit(const char (&s)[N]) {
   return {s, N - 1};
+}
+
+SjisScan scan_of(std::string_view text, SjisState& state) {
+  return scan_sjis(reinterpret_cast<const unsigned char*>(text.data()), text.size(), state);
+}
+
+// The scan every entry of a Shift_JIS story goes through: what it finds, where, and what it
+// leaves pending, past the 16-byte blocks of its fast path and across the runs of one line.
+TEST(SjisScan, FindsWhatTheReaderPairsAndWhereItIs) {
+  struct Row {
+    const char* name;
+    std::string text;
+    bool pending_before = false;  // a lead byte 0x82 is left from the run before
+    std::size_t invalid = kNone;
+    unsigned invalid_code = 0;
+    std::size_t second = kNone;
+    unsigned second_code = 0;
+    std::size_t closing = kNone;
+    std::size_t zero = kNone;
+    std::size_t cr = kNone;
+    bool pending_after = false;
+  };
+  const std::string a15(15, 'a');
+  const Row rows[] = {
+      {"ASCII", "plain text, no more", false},
+      {"the last ']' of its own", "a]b]c", false, kNone, 0, kNone, 0, 3},
+      {"a ']' taken by a lead byte", "a]\x81]", false, kNone, 0, kNone, 0, 1},
+      {"a CR taken by a lead byte is no line end", "\x82\r\x82\xA0\rx", false, 0, 0x820D, kNone, 0,
+       kNone, kNone, 4},
+      {"a zero byte stops a lead byte", std::string(lit("ab\x82\0c")), false, 2, 0x82, kNone, 0,
+       kNone, 3},
+      {"an unassigned pair", "\x82\xA0\x85\x40\x85\x41", false, 2, 0x8540},
+      {"a byte that is no character", "a\x80\xFD", false, 1, 0x80},
+      {"a second code", "\x81\xE0\x87\x90\xED\x40", false, kNone, 0, 2, 0x8790},
+      {"a lead byte at the end waits", "ab\x82\xA0\x82", false, kNone, 0, kNone, 0, kNone, kNone,
+       kNone, true},
+      {"a lead byte from the run before takes the first byte", "\xA0]", true, kNone, 0, kNone, 0,
+       1},
+      {"a lead byte from the run before and a zero byte", std::string(lit("\0]")), true, 0, 0x82,
+       kNone, 0, 1, 0},
+      {"a lead byte from the run before and an unassigned pair", "\x0Dx", true, 0, 0x820D},
+      {"past a fast block: a pair on its edge", a15 + "\x82\xA0" + a15 + "]" + a15, false, kNone, 0,
+       kNone, 0, 32},
+      {"past a fast block: Japanese and ASCII mixed, then a CR",
+       "\x82\xA0"
+       "a\x82\xA0"
+       "bc\x82\xA0\x83\x41" +
+           a15 + "\x82\xA0\r",
+       false, kNone, 0, kNone, 0, kNone, kNone, 28},
+      {"a last lone byte after pairs", "\x82\xA0\x82\xA0]", false, kNone, 0, kNone, 0, 4},
+      {"half-width katakana are characters of their own", "\xB1\xB2]", false, kNone, 0, kNone, 0,
+       2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    SjisState state;
+    state.lead_pending = r.pending_before;
+    state.lead = 0x82;
+    const SjisScan scan = scan_of(r.text, state);
+    EXPECT_EQ(scan.first_invalid, r.invalid);
+    if (r.invalid != kNone) {
+      EXPECT_EQ(scan.invalid_code, r.invalid_code);
+    }
+    EXPECT_EQ(scan.first_second, r.second);
+    if (r.second != kNone) {
+      EXPECT_EQ(scan.second_code, r.second_code);
+    }
+    EXPECT_EQ(scan.last_closing, r.closing);
+    EXPECT_EQ(scan.first_zero, r.zero);
+    EXPECT_EQ(scan.first_cr, r.cr);
+    EXPECT_EQ(state.lead_pending, r.pending_after);
+  }
+}
+
+// The same byte by byte, the plainest way: the scan's fast paths must find what this finds.
+SjisScan scan_byte_by_byte(std::string_view text, SjisState& state) {
+  SjisScan s;
+  const auto note = [](std::size_t& at, unsigned& code, std::size_t i, unsigned value) {
+    if (at == kNone) {
+      at = i;
+      code = value;
+    }
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (state.lead_pending || is_sjis_lead(b)) {
+      const unsigned char lead = state.lead_pending ? state.lead : b;
+      const std::size_t next = state.lead_pending ? i : i + 1;
+      const std::size_t at = state.lead_pending ? 0 : i;
+      state.lead_pending = false;
+      if (next == text.size()) {
+        state.lead_pending = true;
+        state.lead = lead;
+        break;
+      }
+      const auto trail = static_cast<unsigned char>(text[next]);
+      if (trail == 0) {
+        note(s.first_invalid, s.invalid_code, at, lead);
+        i = next - 1;
+        continue;
+      }
+      const Cp932Pair pair = cp932_pair(lead, trail);
+      const unsigned code = static_cast<unsigned>(lead) << 8 | trail;
+      if (pair == Cp932Pair::second_code) note(s.first_second, s.second_code, at, code);
+      if (pair == Cp932Pair::unassigned) note(s.first_invalid, s.invalid_code, at, code);
+      i = next;
+      continue;
+    }
+    if (b == ']') s.last_closing = i;
+    if (b == 0 && s.first_zero == kNone) s.first_zero = i;
+    if (b == '\r' && s.first_cr == kNone) s.first_cr = i;
+    if (!is_sjis_single(b)) note(s.first_invalid, s.invalid_code, i, b);
+  }
+  return s;
+}
+
+TEST(SjisScan, FindsWhatAByteByByteReadingFinds) {
+  // Bytes that matter to the scan, and runs long enough for its 16-byte blocks.
+  const std::string_view pieces[] = {"a",        "bcdefghijklmnopqrstu",
+                                     "]",        lit("\0"),
+                                     "\r",       "\x82\xA0",
+                                     "\x82",     "\x83\x41",
+                                     "\x85\x40", "\x87\x90",
+                                     "\xB1",     "\x80",
+                                     "\xE0",     "\x9F",
+                                     "\x81\x5D"};
+  std::mt19937 random(2026);
+  for (int round = 0; round < 20000; ++round) {
+    std::string text;
+    const int count = static_cast<int>(random() % 24);
+    for (int k = 0; k < count; ++k) text += pieces[random() % std::size(pieces)];
+    // One line read as two runs, cut anywhere.
+    const std::size_t cut = text.empty() ? 0 : random() % (text.size() + 1);
+    SjisState fast;
+    SjisState plain;
+    for (const std::string_view run :
+         {std::string_view(text).substr(0, cut), std::string_view(text).substr(cut)}) {
+      SCOPED_TRACE(::testing::PrintToString(std::string(run)));
+      const SjisScan a = scan_of(run, fast);
+      const SjisScan b = scan_byte_by_byte(run, plain);
+      ASSERT_EQ(a.first_invalid, b.first_invalid);
+      if (a.first_invalid != kNone) {
+        ASSERT_EQ(a.invalid_code, b.invalid_code);
+      }
+      ASSERT_EQ(a.first_second, b.first_second);
+      if (a.first_second != kNone) {
+        ASSERT_EQ(a.second_code, b.second_code);
+      }
+      ASSERT_EQ(a.last_closing, b.last_closing);
+      ASSERT_EQ(a.first_zero, b.first_zero);
+      ASSERT_EQ(a.first_cr, b.first_cr);
+      ASSERT_EQ(fast.lead_pending, plain.lead_pending);
+    }
+  }
 }
 
 TEST(ReaderView, TrimsWhatTheReaderTakesForWhiteSpace) {
@@ -62,10 +219,13 @@ TEST(ReaderView, ReadsASectionHeaderToItsLastClosingBracket) {
 
 TEST(ReaderView, FoldsNamesAsTheReaderComparesThem) {
   const std::pair<std::string_view, std::string_view> sjis_rows[] = {
-      {"ABCXYZ", "abcxyz"},     {"Z", "z"},         {"A", "a"},
+      {"ABCXYZ", "abcxyz"},
+      {"Z", "z"},
+      {"A", "a"},
       {"@[`{", "@[`{"},  // the neighbours of the letters stay
-      {" \tname\v ", "name"},   {lit("a\0b"), "a"},
-      {lit(" a \0 b"), "a "},  // trimmed before the zero byte cuts it: measured
+      {" \tname\v ", "name"},
+      {lit("a\0b"), "a"},
+      {lit(" a \0 b"), "a "},    // trimmed before the zero byte cuts it: measured
       {"\x87\x90", "\x81\xE0"},  // one character, two codes: the preferred one
       {"\x85\x40", "\x81\x45"},  // no character: read back as 81 45
       {"x\x82", "x\x81\x45"},    // a lead byte at the end
@@ -76,9 +236,9 @@ TEST(ReaderView, FoldsNamesAsTheReaderComparesThem) {
   // A game asks with a C string, which the reader trims: a name kept with a blank at an end, or
   // kept empty, is never found (measured under wine).
   const std::pair<std::string_view, bool> asked_rows[] = {
-      {"a", true},          {" a ", true},       {lit("a\0b"), true}, {lit(" a\0 "), true},
-      {lit("a \0"), false}, {lit("\0a"), false}, {lit(" \0a"), false}, {"", false},
-      {lit("a\0 b"), true},
+      {"a", true},          {" a ", true},        {lit("a\0b"), true},
+      {lit(" a\0 "), true}, {lit("a \0"), false}, {lit("\0a"), false},
+      {lit(" \0a"), false}, {"", false},          {lit("a\0 b"), true},
   };
   for (const auto& [name, asked] : asked_rows) EXPECT_EQ(asked_for(name), asked) << name;
 }
@@ -187,20 +347,31 @@ TEST(Lookalikes, TellsWhatAnEntryLineWasMeantAs) {
       {" \x81\x40\t", Kind::wide_spaces_only},
       {"\xE3\x80\x80", Kind::wide_spaces_only},
       {" \t ", Kind::blanks_only},
-      {"\x81\x6D""chapter3]", Kind::fullwidth_header},  // mixed brackets: the same mistake
+      {"\x81\x6D"
+       "chapter3]",
+       Kind::fullwidth_header},                       // mixed brackets: the same mistake
       {"\x81\x6D\x83\x5D", Kind::fullwidth_bracket},  // its last byte no "]" of its own
       {" [x]", Kind::blank_before_bracket},
       {"\t[", Kind::blank_before_bracket},
       {"text", std::nullopt},
       {"[x]", std::nullopt},
-      {"\x81\x40[x]", Kind::blank_before_bracket},  // a full-width space, as Japanese writers indent
+      {"\x81\x40[x]",
+       Kind::blank_before_bracket},  // a full-width space, as Japanese writers indent
       {" \x81\x6Dx\x81\x6E", Kind::blank_before_bracket},
       {"\xE3\x80\x80\xEF\xBC\xBBx", Kind::blank_before_bracket},
-      {"\x81\x79""chapter1\x81\x7A", Kind::japanese_brackets},
-      {"\x81\x6B""ch-2\x81\x6C", Kind::japanese_brackets},
-      {"\xE3\x80\x90""chapter1\xE3\x80\x91", Kind::japanese_brackets},
+      {"\x81\x79"
+       "chapter1\x81\x7A",
+       Kind::japanese_brackets},
+      {"\x81\x6B"
+       "ch-2\x81\x6C",
+       Kind::japanese_brackets},
+      {"\xE3\x80\x90"
+       "chapter1\xE3\x80\x91",
+       Kind::japanese_brackets},
       {"\x81\x79\x96\xBC\x91\x4F\x81\x7A", Kind::japanese_brackets},  // or a speaker's tag
-      {"\x81\x79""chapter1\x81\x7Atext", std::nullopt},
+      {"\x81\x79"
+       "chapter1\x81\x7Atext",
+       std::nullopt},
       {"\x81\x79\x81\x7A", std::nullopt},
       {"; note", Kind::comment_line},
       {"// note", Kind::comment_line},
@@ -221,14 +392,22 @@ TEST(Lookalikes, TellsWhatAnEntryLineWasMeantAs) {
   EXPECT_EQ(wide->kind, Kind::blank_before_bracket);
   EXPECT_TRUE(wide->wide_space);
   EXPECT_FALSE(entry_lookalike(" [x]", true)->wide_space);
-  EXPECT_EQ(entry_lookalike("\x81\x79""ch_1-a\x81\x7A \r", true)->quoted, "\x81\x79""ch_1-a\x81\x7A");
+  EXPECT_EQ(entry_lookalike("\x81\x79"
+                            "ch_1-a\x81\x7A \r",
+                            true)
+                ->quoted,
+            "\x81\x79"
+            "ch_1-a\x81\x7A");
   EXPECT_EQ(entry_lookalike("  // x", true)->quoted, "//");
   EXPECT_EQ(entry_lookalike(";x", true)->quoted, ";");
   // A speaker's tag counts only where a section has its name: the walk asks by the inside.
   const auto tag = entry_lookalike("\x81\x79\x96\xBC\x91\x4F\x81\x7A ", true);
   EXPECT_EQ(tag->inside, "\x96\xBC\x91\x4F");
   EXPECT_FALSE(tag->name_like);
-  EXPECT_TRUE(entry_lookalike("\x81\x79""ch_1-a\x81\x7A", true)->name_like);
+  EXPECT_TRUE(entry_lookalike("\x81\x79"
+                              "ch_1-a\x81\x7A",
+                              true)
+                  ->name_like);
 }
 
 TEST(Columns, CountsCharactersAsEditorsDo) {
@@ -256,7 +435,6 @@ TEST(Columns, CountsCharactersAsEditorsDo) {
   EXPECT_TRUE(before.pending);
   EXPECT_EQ(column_in_characters("\xA0x", before, 2, true), 4u);
 }
-
 
 TEST(Outline, MarksWhatATranslationKeepsOfAnEntry) {
   struct Row {
@@ -327,8 +505,9 @@ TEST(Outline, MarksWhatATranslationKeepsOfAnEntry) {
 // Every entry is read by the fast way, and only a section an alignment needs the full way: the
 // two agree on what both give, on texts made of the bytes that matter most to them.
 TEST(Outline, ReadsAnEntryFastAsInFull) {
-  const std::string_view alphabet = lit(
-      "a0Z9%{}<>\\ _=\x81\x82\x93\x6F\x83\x5F\x4F\x60\x40\x75\xEF\xBC\xBD\x85\xE3\x80\xA0\x5C\xFC\x00");
+  const std::string_view alphabet =
+      lit("a0Z9%{}<>\\ "
+          "_=\x81\x82\x93\x6F\x83\x5F\x4F\x60\x40\x75\xEF\xBC\xBD\x85\xE3\x80\xA0\x5C\xFC\x00");
   std::uint32_t seed = 7;
   const auto next = [&] {
     seed = seed * 1103515245u + 12345u;

@@ -70,6 +70,39 @@ std::size_t plain_ascii_run(const unsigned char* bytes, std::size_t i, std::size
   return i - start;
 }
 
+// How far a character that needs no more than a look moves the scan, by its first two bytes as
+// one 16-bit load reads them (in the machine's byte order): 2 for a pair that reads back as
+// itself, 1 for a byte that is a character by itself and none of "]", a zero byte or a CR; 0 for
+// anything else, which is looked at byte by byte. One load and one test per character, Japanese
+// or ASCII alike.
+const std::array<std::uint8_t, 65536>& plain_steps() {
+  static const std::array<std::uint8_t, 65536> table = [] {
+    std::array<std::uint8_t, 65536> t{};
+    for (unsigned first = 0; first < 256; ++first) {
+      for (unsigned second = 0; second < 256; ++second) {
+        const unsigned char pair[2] = {static_cast<unsigned char>(first),
+                                       static_cast<unsigned char>(second)};
+        std::uint16_t at = 0;
+        std::memcpy(&at, pair, 2);
+        if (kClass[first] == kLead) {
+          t[at] = cp932_plain_pair(pair[0], pair[1]) ? 2 : 0;
+        } else {
+          t[at] = kClass[first] == kPlain ? 1 : 0;
+        }
+      }
+    }
+    return t;
+  }();
+  return table;
+}
+
+// The step of the character at `bytes`, which has a byte after it.
+inline unsigned plain_step(const std::uint8_t* steps, const unsigned char* bytes) {
+  std::uint16_t at = 0;
+  std::memcpy(&at, bytes, 2);
+  return steps[at];
+}
+
 // A lead byte and the byte after it, which is not a zero byte.
 void take_pair(SjisScan& scan, std::size_t at, unsigned char lead, unsigned char trail) {
   const Cp932Pair pair = cp932_pair(lead, trail);
@@ -108,6 +141,42 @@ bool ends_in_lead_byte(std::string_view text) {
   return false;
 }
 
+// One character that plain_steps leaves to a closer look, at `i` (or a last byte): where the
+// scan goes on.
+std::size_t odd_character(const unsigned char* bytes, std::size_t i, std::size_t size,
+                          SjisScan& scan, SjisState& state) {
+  const unsigned char b = bytes[i];
+  switch (kClass[b]) {
+    case kLead:
+      if (i + 1 == size) {
+        state.lead_pending = true;
+        state.lead = b;
+        return size;
+      }
+      if (bytes[i + 1] != 0) {
+        take_pair(scan, i, b, bytes[i + 1]);
+        return i + 2;
+      }
+      take_invalid(scan, i, b);  // the zero byte after it is looked at next
+      break;
+    case kClosing:
+      scan.last_closing = i;
+      break;
+    case kZero:
+      if (scan.first_zero == kNone) scan.first_zero = i;
+      break;
+    case kCR:
+      if (scan.first_cr == kNone) scan.first_cr = i;
+      break;
+    case kInvalid:
+      take_invalid(scan, i, b);
+      break;
+    default:
+      break;
+  }
+  return i + 1;
+}
+
 SjisScan scan_sjis(const unsigned char* bytes, std::size_t size, SjisState& state) {
   SjisScan scan;
   std::size_t i = 0;
@@ -121,52 +190,27 @@ SjisScan scan_sjis(const unsigned char* bytes, std::size_t size, SjisState& stat
       take_invalid(scan, 0, state.lead);
     }
   }
+  const std::uint8_t* const steps = plain_steps().data();
   while (i < size) {
     i += plain_ascii_run(bytes, i, size);
-    // Byte by byte through what is not plain ASCII, back to the fast run at the next ASCII byte.
-    for (; i < size; ++i) {
-      const unsigned char b = bytes[i];
-      // Most of this is two-byte characters: one look tells a pair that reads back as itself.
-      if (b >= 0x80 && i + 1 < size && cp932_plain_pair(b, bytes[i + 1])) {
-        // and they come in runs.
-        i += 2;
-        while (i + 1 < size && bytes[i] >= 0x80 && cp932_plain_pair(bytes[i], bytes[i + 1])) i += 2;
-        --i;
-        continue;
-      }
-      const unsigned char c = kClass[b];
-      if (c == kPlain) {
-        // A run of ASCII ahead goes back to the fast scan; a letter or two between two-byte
-        // characters, as Japanese text has them, does not pay for the trip.
-        if (b < 0x80 && i + 8 <= size) {
-          std::uint64_t word;
-          std::memcpy(&word, bytes + i, 8);
-          if ((word & 0x8080808080808080u) == 0) break;
-        }
-        continue;
-      }
-      if (c == kLead) {
-        if (i + 1 == size) {
-          state.lead_pending = true;
-          state.lead = b;
-          return scan;
-        }
-        if (bytes[i + 1] != 0) {
-          take_pair(scan, i, b, bytes[i + 1]);
-          ++i;
-          continue;
-        }
-        take_invalid(scan, i, b);
-      } else if (c == kClosing) {
-        scan.last_closing = i;
-      } else if (c == kZero) {
-        if (scan.first_zero == kNone) scan.first_zero = i;
-      } else if (c == kCR) {
-        if (scan.first_cr == kNone) scan.first_cr = i;
+    // Character by character through Japanese text and the ASCII between its characters.
+    // Two characters for each test of the room left: a first one moves the scan by two at most.
+    for (;;) {
+      if (i + 3 < size) {
+        const unsigned first = plain_step(steps, bytes + i);
+        if (first == 0) break;
+        i += first;
+        const unsigned second = plain_step(steps, bytes + i);
+        if (second == 0) break;
+        i += second;
       } else {
-        take_invalid(scan, i, b);
+        if (i + 1 >= size) break;
+        const unsigned step = plain_step(steps, bytes + i);
+        if (step == 0) break;
+        i += step;
       }
     }
+    if (i < size) i = odd_character(bytes, i, size, scan, state);
   }
   return scan;
 }

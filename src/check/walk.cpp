@@ -11,10 +11,16 @@ namespace {
 
 bool sjis_of(const StoryWalk& w) { return w.reader.sjis(); }
 
+// The step, about to take one of the facts few pieces have (WalkStep::rare).
+WalkStep& rare_step(StoryWalk& w) {
+  w.step.rare = true;
+  return w.step;
+}
+
 // A header-part line as the reader reads it, whole: each of its reader lines that is a header
 // starts a section.
 void finish_header_line(StoryWalk& w) {
-  WalkStep& st = w.step;
+  WalkStep& st = rare_step(w);
   const bool sjis = sjis_of(w);
   std::string_view text = w.header_line;
   if (st.line == 1 && text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(3);
@@ -53,6 +59,7 @@ void header_piece(StoryWalk& w) {
     return;
   }
   st.marker = true;
+  st.rare = true;
   w.section.assign(kStorySection);
   st.section = w.section;
   if (st.continuation) {
@@ -73,6 +80,7 @@ void header_piece(StoryWalk& w) {
 // number takes that number in it.
 void after_cr(StoryWalk& w, std::string_view tail, std::uint64_t cr_column) {
   const bool sjis = sjis_of(w);
+  rare_step(w);
   // The CR before a reader line at `offset` is at offset - 1: its column is cr_column + offset.
   for_each_reader_line(tail, sjis, [&](std::string_view sub, std::size_t offset) {
     const std::uint64_t column = cr_column + offset;
@@ -96,7 +104,7 @@ void after_cr(StoryWalk& w, std::string_view tail, std::uint64_t cr_column) {
 
 // A story section's header as the reader reads it (`text` its whole line, no LF).
 void section_line(StoryWalk& w, std::string_view text) {
-  WalkStep& st = w.step;
+  WalkStep& st = rare_step(w);
   const bool sjis = sjis_of(w);
   HeaderLine& h = st.header;
   h.whole = true;
@@ -127,7 +135,7 @@ void section_line(StoryWalk& w, std::string_view text) {
 // reader reads the two as one line, which may name a section all the same (the game does not ask
 // for it, and a later header of that name is hidden behind it).
 void glued_header(StoryWalk& w) {
-  WalkStep& st = w.step;
+  WalkStep& st = rare_step(w);
   const bool sjis = sjis_of(w);
   std::string& line = w.record;
   line.assign(w.section);
@@ -150,7 +158,7 @@ void glued_header(StoryWalk& w) {
 
 // A long line's later piece that starts with "[": a section the writer did not write.
 void continuation_header(StoryWalk& w) {
-  WalkStep& st = w.step;
+  WalkStep& st = rare_step(w);
   const ReaderHeader h = read_header(reader_trim(st.text), sjis_of(w));
   if (h.closed) {
     const std::string_view label = st.text.substr(0, h.name.size() + 2);
@@ -194,6 +202,7 @@ void entry_piece(StoryWalk& w) {
   }
   if (sjis && st.cut && st.lead_pending) {
     st.split = true;
+    st.rare = true;
     w.skip_trail = true;
   }
 }
@@ -246,23 +255,26 @@ void new_step(StoryWalk& w, std::string_view text, bool lf) {
   // Field by field rather than from a fresh step: every piece passes here, and the events keep
   // their room.
   WalkStep& st = w.step;
-  st.events.clear();
-  st.marker = false;
   st.kind = PieceKind::blank;
   st.number = 0;
   st.spoiled_at = 0;
   st.section = {};
   st.section_before = {};
   st.skipped_trail = false;
-  st.split = false;
-  st.glued = false;
-  st.header = HeaderLine{};
   st.entry_cr = kNone;
   st.lead_pending = false;
-  st.label_before = {};
-  st.header_line_done = false;
-  st.header_cr_column = 0;
-  st.header_unclosed = false;
+  if (st.rare) {
+    st.rare = false;
+    st.events.clear();
+    st.marker = false;
+    st.split = false;
+    st.glued = false;
+    st.header = HeaderLine{};
+    st.label_before = {};
+    st.header_line_done = false;
+    st.header_cr_column = 0;
+    st.header_unclosed = false;
+  }
   st.text = text;
   st.lf = lf;
   st.line = w.line;

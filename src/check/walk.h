@@ -94,6 +94,9 @@ struct WalkStep {
   bool lead_pending = false;
   bool header_line_done = false;
   bool header_unclosed = false;
+  // One of the facts few pieces have was set (the marker, a header, events, a split or glued
+  // piece, a header-part line's end): only then does the next step clear them.
+  bool rare = false;
 };
 
 enum class WalkStatus { step, end, failed };
