@@ -49,20 +49,31 @@ constexpr std::array<unsigned char, 256> byte_classes() {
 constexpr std::array<unsigned char, 256> kClass = byte_classes();
 
 // How many bytes from `i` on are plain ASCII (no "]", zero byte or CR), counted 16 at a time
-// where the processor has SSE2; the byte loop takes over within 16 bytes of the end.
+// where the processor has SSE2; the last 16 bytes of a run that long are looked at in one go too
+// (they overlap bytes already known plain), else the byte loop takes over near the end.
+#if STORY2INI_SSE2
+// The bytes of a 16-byte block that end a plain ASCII run, one bit each.
+int odd_bytes(const unsigned char* block) {
+  const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+  const __m128i odd = _mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(']')), _mm_cmpeq_epi8(v, _mm_setzero_si128())),
+      _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
+  return _mm_movemask_epi8(v) | _mm_movemask_epi8(odd);
+}
+#endif
+
 std::size_t plain_ascii_run(const unsigned char* bytes, std::size_t i, std::size_t size) {
   const std::size_t start = i;
 #if STORY2INI_SSE2
-  const __m128i closing = _mm_set1_epi8(']');
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i cr = _mm_set1_epi8('\r');
   for (; i + 16 <= size; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-    const __m128i odd = _mm_or_si128(
-        _mm_or_si128(_mm_cmpeq_epi8(v, closing), _mm_cmpeq_epi8(v, zero)), _mm_cmpeq_epi8(v, cr));
-    const int mask = _mm_movemask_epi8(v) | _mm_movemask_epi8(odd);
-    if (mask != 0)
+    if (const int mask = odd_bytes(bytes + i); mask != 0)
       return i - start + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
+  }
+  if (i < size && size - start >= 16) {
+    const int mask = odd_bytes(bytes + size - 16);
+    if (mask == 0) return size - start;
+    return size - 16 - start +
+           static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask)));
   }
 #endif
   for (; i < size && bytes[i] < 0x80 && kClass[bytes[i]] == kPlain; ++i) {
@@ -76,19 +87,29 @@ std::size_t plain_ascii_run(const unsigned char* bytes, std::size_t i, std::size
 // anything else, which is looked at byte by byte. One load and one test per character, Japanese
 // or ASCII alike.
 const std::array<std::uint8_t, 65536>& plain_steps() {
+  static_assert(std::endian::native == std::endian::little ||
+                std::endian::native == std::endian::big);
+  constexpr bool kLittle = std::endian::native == std::endian::little;
   static const std::array<std::uint8_t, 65536> table = [] {
     std::array<std::uint8_t, 65536> t{};
+    // A byte that leads no pair moves the scan the same whatever follows it: whole rows at once.
+    std::array<std::uint8_t, 256> alone{};
+    for (unsigned first = 0; first < 256; ++first) alone[first] = kClass[first] == kPlain ? 1 : 0;
+    for (unsigned k = 0; k < 256; ++k) {
+      if (kLittle) {
+        std::memcpy(t.data() + (k << 8), alone.data(), alone.size());
+      } else {
+        std::memset(t.data() + (k << 8), alone[k], 256);
+      }
+    }
     for (unsigned first = 0; first < 256; ++first) {
+      if (kClass[first] != kLead) continue;
       for (unsigned second = 0; second < 256; ++second) {
-        const unsigned char pair[2] = {static_cast<unsigned char>(first),
-                                       static_cast<unsigned char>(second)};
-        std::uint16_t at = 0;
-        std::memcpy(&at, pair, 2);
-        if (kClass[first] == kLead) {
-          t[at] = cp932_plain_pair(pair[0], pair[1]) ? 2 : 0;
-        } else {
-          t[at] = kClass[first] == kPlain ? 1 : 0;
-        }
+        const unsigned at = kLittle ? second << 8 | first : first << 8 | second;
+        t[at] =
+            cp932_plain_pair(static_cast<unsigned char>(first), static_cast<unsigned char>(second))
+                ? 2
+                : 0;
       }
     }
     return t;
@@ -179,6 +200,12 @@ std::size_t odd_character(const unsigned char* bytes, std::size_t i, std::size_t
 
 SjisScan scan_sjis(const unsigned char* bytes, std::size_t size, SjisState& state) {
   SjisScan scan;
+  scan_sjis(bytes, size, state, scan);
+  return scan;
+}
+
+void scan_sjis(const unsigned char* bytes, std::size_t size, SjisState& state, SjisScan& scan) {
+  scan = SjisScan{};
   std::size_t i = 0;
   // A lead byte left from the run before takes this run's first byte, if it can.
   if (state.lead_pending && size > 0) {
@@ -212,7 +239,6 @@ SjisScan scan_sjis(const unsigned char* bytes, std::size_t size, SjisState& stat
     }
     if (i < size) i = odd_character(bytes, i, size, scan, state);
   }
-  return scan;
 }
 
 void scan_utf8(const unsigned char* bytes, std::size_t size, Utf8State& state) {

@@ -44,6 +44,8 @@ struct SjisScan {
 // no line end. A pair from a lead byte left pending by the run before counts at offset 0. Zero
 // bytes and CRs are found on the way, so that an entry is looked at once.
 SjisScan scan_sjis(const unsigned char* bytes, std::size_t size, SjisState& state);
+// The same into `scan`, which it sets whole: where the scan is kept, it is not copied.
+void scan_sjis(const unsigned char* bytes, std::size_t size, SjisState& state, SjisScan& scan);
 
 // UTF-8 checked across runs: how many continuation bytes are still due, and the range the next
 // one must fall in (which rules out overlong forms and surrogates).

@@ -52,7 +52,7 @@ struct HeaderKey {
 // nothing and holding the keys above the first header, and their keys), then its sections, the
 // marker's own "[story]" first when there is one.
 struct OutlineReader {
-  std::unique_ptr<StoryWalk> walk = std::make_unique<StoryWalk>();
+  std::unique_ptr<StoryWalk> walk = std::make_unique_for_overwrite<StoryWalk>();
   bool utf8 = false;  // read as UTF-8 (else as code page 932)
   bool read_failed = false;
   bool names_only = false;  // sections without their entries: what a look ahead needs

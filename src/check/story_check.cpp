@@ -39,7 +39,8 @@ struct LineState {
 };
 
 struct CheckState {
-  explicit CheckState(Listener& l) : listener(l), walk(std::make_unique<StoryWalk>()) {}
+  explicit CheckState(Listener& l)
+      : listener(l), walk(std::make_unique_for_overwrite<StoryWalk>()) {}
   Listener& listener;
   EncodingSurvey survey;
   bool quiet = false;  // a UTF-16 file: every other finding would be noise
@@ -306,7 +307,10 @@ void entry_piece(CheckState& s) {
     }
   }
   if (s.sjis) {
-    report_bytes(s, st.scan, st.offset);
+    // Nearly every entry holds only characters that read back as themselves.
+    if (st.scan.first_invalid != kNone || st.scan.first_second != kNone) {
+      report_bytes(s, st.scan, st.offset);
+    }
     if (st.split) {
       s.ln.split = true;
     } else if (st.lead_pending) {
@@ -401,7 +405,7 @@ void tags_named_later(CheckState& s, Io& io, const char* name) {
     return s.walk->reader.folded_named_at(tag) != 0;
   });
   if (!needed) return;
-  const auto again = std::make_unique<StoryWalk>();
+  const auto again = std::make_unique_for_overwrite<StoryWalk>();
   if (!open_walk(io, name, *again)) return;
   read_as_utf8(*again, !s.sjis);
   while (again->in.kind == FileKind::disk && next_step(*again) == WalkStatus::step) {

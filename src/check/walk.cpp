@@ -179,7 +179,7 @@ void entry_piece(StoryWalk& w) {
   const std::string_view rest = st.text.substr(skip);
   if (sjis && w.scan_entries) {
     SjisState state;
-    st.scan = scan_sjis(reinterpret_cast<const unsigned char*>(rest.data()), rest.size(), state);
+    scan_sjis(reinterpret_cast<const unsigned char*>(rest.data()), rest.size(), state, st.scan);
     st.lead_pending = state.lead_pending;
     if (skip > 0) {
       for (std::size_t* at : {&st.scan.first_zero, &st.scan.first_cr, &st.scan.first_invalid,
