@@ -2,9 +2,6 @@
 
 #include <iterator>
 #include <string_view>
-#include <utility>
-
-#include "check/lookalikes.h"
 
 namespace story2ini::check {
 namespace {
@@ -17,7 +14,7 @@ static_assert(std::string_view("警告") == "\xE8\xAD\xA6\xE5\x91\x8A");
 // once given is never given to another kind), its severity, what its repeats are called when
 // they are counted instead of shown, and its words in English and in Japanese. The words are
 // templates: {name} stands for a fact of the finding, {name?yes|no} for one of two texts as a
-// fact holds or not (see fill_in below).
+// fact holds or not (see fill_in in finding_words.cpp).
 constexpr KindRow kRows[] = {
     {Kind::no_marker,
      Severity::error,
@@ -456,204 +453,10 @@ constexpr bool rows_in_order() {
 }
 static_assert(rows_in_order(), "one row per kind, in the order of Kind");
 
-std::string num(std::uint64_t n) { return std::to_string(n); }
-std::string num(std::int32_t n) { return std::to_string(n); }
-
-std::string hex_byte(unsigned b) {
-  static const char digits[] = "0123456789ABCDEF";
-  return std::string("0x") + digits[(b >> 4) & 15u] + digits[b & 15u];
-}
-
-// A byte, or a pair of them: "0x85 0x40".
-std::string hex_code(unsigned code) {
-  return code > 0xFF ? hex_byte(code >> 8) + " " + hex_byte(code & 0xFFu) : hex_byte(code);
-}
-
-// How a look-alike of the marker differs from it, in words.
-std::string differences(unsigned differs, bool ja) {
-  struct Word {
-    unsigned bit;
-    const char* en;
-    const char* ja;
-  };
-  static const Word words[] = {
-      {kOtherCase, "capital letters", "大文字が使われている"},
-      {kBlankBefore, "a blank before it", "前に空白がある"},
-      {kBlankAfter, "a blank after it", "後ろに空白がある"},
-      {kBlankInside, "a blank inside it", "かっこの内側に空白がある"},
-      {kWideBrackets, "full-width brackets", "かっこが全角"},
-      {kByteOrderMark, "a byte-order mark before it", "前に BOM がある"},
-      {kNoLineEnd, "no line break after it", "後ろに改行がない"},
-      {kWideLetters, "full-width letters", "文字が全角"},
-  };
-  std::string out;
-  for (const Word& w : words) {
-    if ((differs & w.bit) == 0) continue;
-    if (!out.empty()) out += ja ? "、" : ", ";
-    out += ja ? w.ja : w.en;
-  }
-  return out;
-}
-
-// Why a header is unclosed, as a clause after the sentence that says so.
-std::string unclosed_clause(Unclosed why, bool ja) {
-  switch (why) {
-    case Unclosed::cr_before:
-      return ja ? "（その前で、改行を伴わない CR が行を終えています）"
-                : " (a CR without a line feed ends the line before it)";
-    case Unclosed::lead_byte:
-      return ja ? "（「]」が 2 バイト文字の後半として読まれます）"
-                : " (its ']' is taken as the second half of a two-byte character)";
-    case Unclosed::no_bracket:
-      break;
-  }
-  return {};
-}
-
-// A fact of the finding as the words show it; false when `name` is no fact.
-bool fact(std::string_view name, const Finding& f, const ShownTexts& t, bool ja, std::string& out) {
-  // The story's own texts, by the names their fields have.
-  const std::pair<std::string_view, const std::string*> texts[] = {
-      {"section", &t.section}, {"header", &t.header}, {"key", &t.key},      {"name", &t.name},
-      {"into", &t.into},       {"after", &t.after},   {"quoted", &t.quoted}};
-  for (const auto& [text_name, text] : texts) {
-    if (text_name == name) {
-      out = *text;
-      return true;
-    }
-  }
-  if (name == "entry") {  // "[chapter1] 3" in English, "[chapter1] の 3" in Japanese
-    out = t.section + (ja ? " の " : " ") + num(f.first);
-  } else if (name == "last") {
-    out = num(f.last);
-  } else if (name == "pieces") {
-    out = num(f.pieces);
-  } else if (name == "shift") {  // how far a long line moves the entries after it
-    out = num(f.pieces - 1);
-  } else if (name == "bytes") {
-    out = num(f.bytes);
-  } else if (name == "lines") {
-    out = num(f.lines) + (ja ? " 行" : f.lines == 1 ? " line" : " lines");
-  } else if (name == "other_line") {
-    out = num(f.other.line);
-  } else if (name == "other_last") {
-    out = num(f.other_last);
-  } else if (name == "other_file") {
-    out = f.other.file;
-  } else if (name == "count") {
-    out = num(f.count);
-  } else if (name == "other_count") {
-    out = num(f.other_count);
-  } else if (name == "more") {
-    out = num(f.more);
-  } else if (name == "code") {
-    out = hex_code(f.code);
-  } else if (name == "read_back") {
-    out = hex_code(f.read_back);
-  } else if (name == "differs") {
-    out = differences(f.differs, ja);
-  } else if (name == "unclosed") {
-    out = unclosed_clause(f.unclosed, ja);
-  } else if (name == "save") {  // what to do about a file saved in another encoding
-    out = ja ? "Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。"
-             : "save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads";
-  } else {
-    return false;
-  }
-  return true;
-}
-
-// A fact that holds or not, for {name?yes|no}.
-bool holds(std::string_view name, const Finding& f, const ShownTexts& t) {
-  if (name == "pair") return f.code > 0xFF;
-  if (name == "blank_after") return f.blank_after;
-  if (name == "wide") return f.wide_space;
-  if (name == "into") return !f.texts.into.empty();
-  if (name == "header") return !t.header.empty();
-  if (name == "stand_in") return !t.quoted.empty();
-  if (name == "section") return !t.section.empty();
-  if (name == "more") return f.more > 0;
-  if (name == "one_more") return f.more == 1;
-  if (name == "merge") return f.drift == Drift::merge;
-  if (name == "split") return f.drift == Drift::split;
-  if (name == "dropped") return f.drift == Drift::dropped;
-  if (name == "added") return f.drift == Drift::added;
-  return false;
-}
-
-// Where the brace that closes the one at `open` is, braces inside it counted; npos if none.
-std::size_t closing_brace(std::string_view words, std::size_t open) {
-  int depth = 0;
-  for (std::size_t i = open; i < words.size(); ++i) {
-    if (words[i] == '{') ++depth;
-    if (words[i] == '}' && --depth == 0) return i;
-  }
-  return std::string_view::npos;
-}
-
-// The first '|' of `choices` that is not inside braces.
-std::size_t choice_bar(std::string_view choices) {
-  int depth = 0;
-  for (std::size_t i = 0; i < choices.size(); ++i) {
-    if (choices[i] == '{') ++depth;
-    if (choices[i] == '}') --depth;
-    if (choices[i] == '|' && depth == 0) return i;
-  }
-  return std::string_view::npos;
-}
-
-// The words of a template with the finding's facts filled in; a text chosen by {name?yes|no}
-// may hold facts of its own. A name that is no fact stays as it is written, braces and all,
-// where a test sees it.
-std::string fill_in(std::string_view words, const Finding& f, const ShownTexts& t, bool ja) {
-  std::string out;
-  while (!words.empty()) {
-    const std::size_t open = words.find('{');
-    const std::size_t close = open == std::string_view::npos ? open : closing_brace(words, open);
-    if (close == std::string_view::npos) break;
-    out += words.substr(0, open);
-    const std::string_view name = words.substr(open + 1, close - open - 1);
-    const std::size_t ask = name.find('?');
-    std::string value;
-    if (ask != std::string_view::npos) {
-      const std::string_view choices = name.substr(ask + 1);
-      const std::size_t bar = choice_bar(choices);
-      const std::string_view chosen =
-          holds(name.substr(0, ask), f, t) ? choices.substr(0, bar) : choices.substr(bar + 1);
-      out += fill_in(chosen, f, t, ja);
-    } else if (fact(name, f, t, ja, value)) {
-      out += value;
-    } else {
-      out += words.substr(open, close - open + 1);
-    }
-    words.remove_prefix(close + 1);
-  }
-  out += words;
-  return out;
-}
-
 }  // namespace
 
 std::span<const KindRow> finding_table() { return kRows; }
 
 const KindRow& row_of(Kind kind) { return kRows[static_cast<int>(kind)]; }
-
-std::string describe(const Finding& f, const ShownTexts& texts, Language language) {
-  const KindRow& row = row_of(f.kind);
-  const bool ja = language == Language::japanese;
-  return fill_in(ja ? row.japanese : row.english, f, texts, ja);
-}
-
-std::string left_out(Kind kind, std::uint64_t count, Language language) {
-  const Repeats& what = row_of(kind).repeats;
-  if (language == Language::japanese) {
-    return std::string(what.ja) + "はほかに " + num(count) +
-           " 件あります（表示を省略。--all ですべて表示）。それらの行のエントリも、書いたとおりに"
-           "読めるとは限りません。";
-  }
-  return num(count) + " more " + what.en +
-         " are not shown (--all shows them); the entries on their lines are not promised to read "
-         "back as written either";
-}
 
 }  // namespace story2ini::check

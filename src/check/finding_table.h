@@ -26,7 +26,7 @@ struct KindRow {
   Severity severity;
   const char* code;  // the same in every language ("E105"), so that a team can talk about it
   Repeats repeats;
-  // The words, with the finding's facts filled in where they stand as {name} (finding_table.cpp).
+  // The words, with the finding's facts filled in where they stand as {name} (finding_words.cpp).
   const char* english;
   const char* japanese;
 };
@@ -38,7 +38,7 @@ inline Severity severity_of(Kind kind) { return row_of(kind).severity; }
 inline const char* code_of(Kind kind) { return row_of(kind).code; }
 inline bool repeats_counted(Kind kind) { return row_of(kind).repeats.en != nullptr; }
 
-// One finding as one sentence: what the game will see, and what to do.
+// One finding as one sentence: what the game will see, and what to do (finding_words.cpp).
 std::string describe(const Finding& f, const ShownTexts& texts, Language language);
 
 // The line that stands for the `count` findings of `kind` the report leaves out.
