@@ -51,7 +51,7 @@ extern const Cp932Bits kCp932AssignedBits;
 extern const Cp932Bits kCp932SecondCodeBits;
 
 // Every pair that reads back as itself, one bit per lead << 8 | second byte: the scan of an entry
-// asks this of every pair it meets, and finds nearly all of them here with one look.
+// builds its table of plain characters from it, and so finds nearly every pair with one look.
 extern const std::array<std::uint8_t, 8192> kCp932PlainPairs;
 
 inline bool cp932_plain_pair(unsigned char lead, unsigned char trail) {

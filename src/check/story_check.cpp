@@ -408,7 +408,8 @@ void tags_named_later(CheckState& s, Io& io, const char* name) {
   const auto again = std::make_unique_for_overwrite<StoryWalk>();
   if (!open_walk(io, name, *again)) return;
   read_as_utf8(*again, !s.sjis);
-  while (again->in.kind == FileKind::disk && next_step(*again) == WalkStatus::step) {
+  const bool disk = again->in.kind == FileKind::disk;
+  while (disk && next_step(*again) == WalkStatus::step) {
     const WalkStep& st = again->step;
     if (st.kind != PieceKind::entry || st.continuation || st.header_part) continue;
     const std::optional<Meant> meant = entry_lookalike(st.text, s.sjis);

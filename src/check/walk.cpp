@@ -23,7 +23,9 @@ void finish_header_line(StoryWalk& w) {
   WalkStep& st = rare_step(w);
   const bool sjis = sjis_of(w);
   std::string_view text = w.header_line;
-  if (st.line == 1 && text.substr(0, kUtf8Bom.size()) == kUtf8Bom) text.remove_prefix(3);
+  if (st.line == 1 && text.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+    text.remove_prefix(kUtf8Bom.size());
+  }
   const std::size_t bom = w.header_line.size() - text.size();
   st.header_line_done = true;
   for_each_reader_line(text, sjis, [&](std::string_view sub, std::size_t offset) {
@@ -213,12 +215,11 @@ void story_piece(StoryWalk& w) {
   if (!st.continuation) w.line_kind = st.kind;
   st.line_kind = w.line_kind;
   st.skipped_trail = w.skip_trail && !st.text.empty();
-  // What a finding made before a later piece changes the section names (rare: copied then).
+  // A later piece that starts a section or is glued onto a header changes the section, and its
+  // findings name the one before (rare: copied then).
   if (st.continuation && st.kind != PieceKind::blank) {
     w.section_before.assign(w.section);
     st.section_before = w.section_before;
-  } else {
-    st.section_before = w.section;
   }
   if (st.continuation && st.kind != PieceKind::blank && w.line_kind == PieceKind::section &&
       !w.glued) {

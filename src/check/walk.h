@@ -67,13 +67,15 @@ struct WalkStep {
   // The section header line its entries go in as story2ini-check names it ("[chapter1]"), and
   // "[story]" behind the marker before any header; empty in the header part.
   std::string_view section;
-  std::string_view section_before;  // the same before this piece
+  // The same before this piece, for a later piece of a line that is not blank (empty otherwise).
+  std::string_view section_before;
   // The reader's section before this piece's line acted: where an unclosed header's entries go.
   std::string_view label_before;
   std::vector<ReaderEvent> events;  // what the piece's line of story.ini starts for the reader
   // An entry read as code page 932, when the walk scans entries (StoryWalk::scan_entries): its
   // bytes as the reader pairs them (offsets from the piece's first byte), and whether it ends in
   // a lead byte.
+  // Without the scan, `lead_pending` is known only for a cut piece.
   SjisScan scan;
   HeaderLine header;  // a story section's header, when it is read (`whole`)
   // The header-part line ends with this piece: its first lone CR's column (0: none) and whether
