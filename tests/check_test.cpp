@@ -674,6 +674,16 @@ const std::vector<MessageCase>& message_cases() {
            R"(story.txt:2: error: section [a] has 5 entries, and the original's (original.txt, line 2) has 6: from the first place where they stop pairing one to one, each later entry shows the text meant for another number; keep one line for each line of the original [E119])",
            R"(story.txt:2: error: セクション [a] のエントリは 5 個で、原文（original.txt の 2 行目）は 6 個です。1 行ずつ対応しなくなったところから後は、どのエントリにも別の番号のための文が出ます。原文の 1 行に 1 行で訳してください。 [E119])",
            six_lines({0, 1, 2, 3, 4, 5})},
+          // Both sides one line long: the length ratio learnt is that of those lines, not 1.
+          {"N309", "[story]\naaaaaaaaaa\nb\n",
+           R"(story.txt:2: note: the entries of [story] seem to stop pairing one to one with the original's here: this entry and the next seem to hold one of the original's (original.txt, line 2) [N309])",
+           R"(story.txt:2: note: [story] のエントリは、ここから原文と 1 行ずつ対応しなくなっているようです。このエントリと次のエントリは、原文の 1 つ（original.txt の 2 行目）を分けたようです。 [N309])",
+           "[story]\na\n"},
+          // The first line dropped: the alignment starts from nothing paired.
+          {"N309", "[story]\nThe 2nd line.\n",
+           R"(story.txt:2: note: the entries of [story] seem to stop pairing one to one with the original's here: the original's entry at original.txt, line 2, seems to have no counterpart before this one [N309])",
+           R"(story.txt:2: note: [story] のエントリは、ここから原文と 1 行ずつ対応しなくなっているようです。原文のエントリ（original.txt の 2 行目）に当たるものが、このエントリの前にないようです。 [N309])",
+           "[story]\nA line 1 that was dropped.\nThe 2nd line.\n"},
           {"N309", six_lines({0, 1, 23, 4, 5}),
            R"(story.txt:5: note: the entries of [a] seem to stop pairing one to one with the original's here: this entry seems to hold two of the original's (original.txt, lines 5 and 6) [N309])",
            R"(story.txt:5: note: [a] のエントリは、ここから原文と 1 行ずつ対応しなくなっているようです。このエントリは原文の 2 つ（original.txt の 5 行目と 6 行目）を 1 つにしたようです。 [N309])",
@@ -954,6 +964,12 @@ TEST(Like, FindsWhereATranslationDrifts) {
        {"4 E118"}},
       {"a section less", "[story]\n[a]\nx\n[b]\ny\n", "[story]\n[a]\nx\n", 2, {"1 E118"}},
       {"a section more", "[story]\n[a]\nx\n", "[story]\n[a]\nx\n[c]\ny\n", 1, {"4 W217"}},
+      // Markup lost on a line that drifts is told with the drift, not as a W218 of its own.
+      {"markup lost where a line is dropped",
+       "[story]\nLine one.\nLine two.\nTake 7 steps {0}.\nA dropped line, number 99.\n"
+       "Number 42 is the answer.\nLine six.\n",
+       "[story]\nLine one.\nLine two.\nTake 7 steps.\nNumber 42 is the answer.\nLine six.\n", 2,
+       {"1 E119", "5 N309"}},
       // The reader reads [ch1] and, after the lone CR, [x]: the entry goes into [x].
       {"a lone CR in a header starts a second section", "[story]\n[ch1]\na\n",
        "[story]\n[ch1]\r[x]\na\n", 2, {"2:6 E108", "2 E119", "2 N309", "2 W217"}},

@@ -166,193 +166,231 @@ std::string summary(const CheckSummary& s, const Report& r, Language language) {
          counted(warnings, "warning", "warnings") + ", " + counted(notes, "note", "notes") + also;
 }
 
-}  // namespace
-
-int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language, ReportForm form) {
+// What the command line asks for.
+struct CheckOptions {
   const char* name = kInputName;
+  bool named = false;  // a file was named (else story.txt in the current folder is read)
   bool list = false;
   bool all = false;
   std::array<bool, kKindCount> ignored{};
-  bool named = false;
-  bool options_done = false;
   const char* like = nullptr;  // --like: the original a translation is compared with
+  ReportForm form = ReportForm::gnu;
+};
+
+// An option the program cannot take: what is wrong, the argument as it was typed, and where the
+// help is. Gives the exit status.
+int option_error(CheckHost& host, bool ja, std::string_view words, std::string_view argument) {
+  host.write("story2ini-check: " + std::string(words) + host.argument_text(argument) + "\n" +
+             (ja ? "使い方は story2ini-check --help で表示されます。\n"
+                 : "story2ini-check --help shows how to use it.\n"));
+  return kErrors;
+}
+
+// One option (`arg`, `argv[i]`) into `o`; `i` moves past a value given as the next argument. An
+// exit status when it ends the run: the help, the version, a mistake.
+std::optional<int> take_option(int argc, char** argv, int& i, CheckHost& host, Language language,
+                               CheckOptions& o) {
+  const std::string_view arg = argv[i];
   const bool ja = language == Language::japanese;
+  if (arg == "--help") {
+    host.write(help(language));
+    return kClean;
+  }
+  if (arg == "--version") {
+    host.write("story2ini-check " STORY2INI_VERSION "\n");
+    return kClean;
+  }
+  if (arg == "--list" || arg == "--all") {
+    (arg == "--list" ? o.list : o.all) = true;
+  } else if (arg == "--format=gnu" || arg == "--format=msvc") {
+    o.form = arg == "--format=gnu" ? ReportForm::gnu : ReportForm::msvc;
+  } else if (arg.substr(0, 7) == "--like=" || arg == "--like") {
+    if (arg == "--like" && i + 1 == argc) {
+      return option_error(host, ja,
+                          ja ? "--like には原文のファイルを指定してください。"
+                             : "--like takes the original's file.",
+                          {});
+    }
+    o.like = arg == "--like" ? argv[++i] : argv[i] + 7;
+  } else if (arg.substr(0, 11) == "--encoding=") {
+    const std::string_view value = arg.substr(11);
+    if (value != "utf-8" && value != "UTF-8" && value != "utf8" && value != "UTF8") {
+      return option_error(
+          host, ja,
+          ja ? "--encoding に指定できるのは utf-8 だけです: " : "--encoding takes utf-8, not: ",
+          value);
+    }
+    host.report_in_utf8();
+  } else if (arg.substr(0, 9) == "--ignore=") {
+    if (std::string wrong; !parse_ignored(arg.substr(9), o.ignored, wrong)) {
+      return option_error(host, ja,
+                          ja ? "--ignore で無視できる指摘のコードではありません: "
+                             : "--ignore takes the codes of findings, not: ",
+                          wrong);
+    }
+  } else {
+    return option_error(host, ja, ja ? "不明なオプションです: " : "unknown option: ", arg);
+  }
+  return std::nullopt;
+}
+
+// The command line into `o`. An exit status when it ends the run.
+std::optional<int> read_command_line(int argc, char** argv, CheckHost& host, Language language,
+                                     CheckOptions& o) {
+  bool options_done = false;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (!options_done && arg == "--") {
       options_done = true;
-    } else if (!options_done && arg == "--help") {
-      host.write(help(language));
-      return kClean;
-    } else if (!options_done && arg == "--version") {
-      host.write("story2ini-check " STORY2INI_VERSION "\n");
-      return kClean;
-    } else if (!options_done && arg == "--list") {
-      list = true;
-    } else if (!options_done && arg == "--all") {
-      all = true;
-    } else if (!options_done && (arg == "--format=gnu" || arg == "--format=msvc")) {
-      form = arg == "--format=gnu" ? ReportForm::gnu : ReportForm::msvc;
-    } else if (!options_done && (arg.substr(0, 7) == "--like=" || arg == "--like")) {
-      if (arg == "--like" && i + 1 == argc) {
-        host.write(ja ? "story2ini-check: --like には原文のファイルを指定してください。\n"
-                        "使い方は story2ini-check --help で表示されます。\n"
-                      : "story2ini-check: --like takes the original's file.\n"
-                        "story2ini-check --help shows how to use it.\n");
-        return kErrors;
-      }
-      like = arg == "--like" ? argv[++i] : argv[i] + 7;
-    } else if (!options_done && arg.substr(0, 11) == "--encoding=") {
-      const std::string_view value = arg.substr(11);
-      if (value != "utf-8" && value != "UTF-8" && value != "utf8" && value != "UTF8") {
-        host.write("story2ini-check: " +
-                   std::string(ja ? "--encoding に指定できるのは utf-8 だけです: "
-                                  : "--encoding takes utf-8, not: ") +
-                   host.argument_text(value) + "\n" +
-                   (ja ? "使い方は story2ini-check --help で表示されます。\n"
-                       : "story2ini-check --help shows how to use it.\n"));
-        return kErrors;
-      }
-      host.report_in_utf8();
-    } else if (!options_done && arg.substr(0, 9) == "--ignore=") {
-      if (std::string wrong; !parse_ignored(arg.substr(9), ignored, wrong)) {
-        host.write("story2ini-check: " +
-                   std::string(ja ? "--ignore で無視できる指摘のコードではありません: "
-                                  : "--ignore takes the codes of findings, not: ") +
-                   host.argument_text(wrong) + "\n" +
-                   (ja ? "使い方は story2ini-check --help で表示されます。\n"
-                       : "story2ini-check --help shows how to use it.\n"));
-        return kErrors;
-      }
     } else if (!options_done && arg.size() > 1 && arg[0] == '-') {
-      host.write(
-          "story2ini-check: " + std::string(ja ? "不明なオプションです: " : "unknown option: ") +
-          host.argument_text(arg) + "\n" +
-          (ja ? "使い方は story2ini-check --help で表示されます。\n"
-              : "story2ini-check --help shows how to use it.\n"));
-      return kErrors;
-    } else if (named) {
-      host.write(ja ? "story2ini-check: ファイルは 1 つだけ指定してください。\n"
-                    : "story2ini-check: give one file at most.\n");
+      if (std::optional<int> status = take_option(argc, argv, i, host, language, o)) {
+        return status;
+      }
+    } else if (o.named) {
+      host.write(language == Language::japanese
+                     ? "story2ini-check: ファイルは 1 つだけ指定してください。\n"
+                     : "story2ini-check: give one file at most.\n");
       return kErrors;
     } else {
-      name = argv[i];
-      named = true;
+      o.name = argv[i];
+      o.named = true;
     }
   }
+  return std::nullopt;
+}
 
-  const std::string shown_name = host.argument_text(name);
-  ReportOptions options{language, form, list, all, ignored, nullptr, {}};
-  Likeness likeness;
-  // The comparison's findings quote it: it lives as long as they do.
-  std::string original_name;
+// A translation and its original, as --like compares them beside the walk.
+struct Comparison {
+  std::string original_name;  // the comparison's findings quote it: it lives as long as they do
   std::unique_ptr<OutlineReader> original;
-  bool translation_utf8 = false;
-  // --like surveys the translation's encoding here, and the walk takes what it told.
-  std::optional<EncodingSurvey> translation_survey;
-  if (like != nullptr) {
-    // Each story's encoding, both at once; then the original is opened first: what cannot be
-    // compared is told before anything else.
-    original_name = host.argument_text(like);
-    // Each story is read more than once (its encoding, then the comparison beside the walk),
-    // which a pipe cannot give. A file that cannot be opened is told below, the original first.
-    for (const char* file : {like, name}) {
-      const auto probe = std::make_unique<InputStream>();
-      if (!open_input(io, file, *probe)) break;
-      const bool disk = probe->kind == FileKind::disk;
-      close_input(*probe);
-      if (!disk) {
-        host.write("story2ini-check: " +
-                   std::string(ja ? "--like はそれぞれの台本を何度か読むので、パイプからは読めま"
-                                    "せん。いったんファイルに保存してください: "
-                                  : "--like reads each story more than once, which a pipe "
-                                    "cannot give; save it to a file first: ") +
-                   host.argument_text(file) + "\n");
-        return kErrors;
-      }
-    }
-    bool original_utf8 = false;
-    host.at_once([&] { original_utf8 = survey_encoding(io, like).utf8; },
-                 [&] { translation_survey = survey_encoding(io, name); });
-    translation_utf8 = translation_survey->utf8;
-    original = std::make_unique<OutlineReader>();
-    if (!open_outline(io, like, original_utf8, *original)) {
-      host.write(finding_line(
-          form, original_name, 0, 0, Severity::error, kCannotOpenCode,
-          cannot_open(host.why_not_opened(like), language, true, host.takes_dropped_files())));
-      return kErrors;
-    }
-    options.pairs = &likeness.pairs;
-    options.original = original_name;
-  }
+  EncodingSurvey translation_survey;  // the walk takes it: the translation is surveyed once
   bool original_failed = false;
-  const auto compare = [&] {
-    std::optional<std::unordered_set<std::string>> names[2];
-    const auto original_names = [&]() -> const std::unordered_set<std::string>& {
-      if (!names[0]) names[0] = section_names(io, like, original->utf8, original_failed);
-      return *names[0];
-    };
-    // A failure to read the translation is the walk's to tell.
-    bool translation_failed = false;
-    const auto translation_names = [&]() -> const std::unordered_set<std::string>& {
-      if (!names[1]) names[1] = section_names(io, name, translation_utf8, translation_failed);
-      return *names[1];
-    };
-    const auto translation = std::make_unique<OutlineReader>();
-    if (open_outline(io, name, translation_utf8, *translation)) {
-      likeness = compare_stories(*original, *translation, original_names, translation_names,
-                                 original_name, list);
-      close_outline(*translation);
-    }
-    close_outline(*original);
-    original_failed = original_failed || original->read_failed;
-  };
-  Report report(host, options, shown_name);
-  CheckSummary s;
-  const auto walk = [&] {
-    s = check_story(io, name, report, translation_survey ? &*translation_survey : nullptr);
-  };
-  if (like == nullptr) {
-    walk();
-  } else if (list) {
-    // Each entry's line shows its pair: the comparison comes first.
-    compare();
-    if (!original_failed) walk();
-  } else {
-    // The walk and the comparison read at the same time; the report waits until the comparison
-    // is known to stand.
-    report.hold(true);
-    host.at_once(compare, walk);
-    report.hold(false);
-  }
-  if (original_failed) {
-    report.hold(true);  // what the walk found goes unsaid: nothing is compared
-    host.write(finding_line(form, original_name, 0, 0, Severity::error, kReadFailedCode,
-                            ja ? "読み込みが途中で失敗しました。比べられません。"
-                               : "reading failed part-way; nothing is compared"));
+  Likeness likeness;
+};
+
+// Surveys both stories (each read more than once, which a pipe cannot give) and opens the
+// original: an exit status when they cannot be compared, told before anything else.
+std::optional<int> prepare_comparison(Io& io, CheckHost& host, const CheckOptions& o,
+                                      Language language, Comparison& c) {
+  const bool ja = language == Language::japanese;
+  c.original_name = host.argument_text(o.like);
+  EncodingSurvey original_survey;
+  host.at_once([&] { original_survey = survey_encoding(io, o.like); },
+               [&] { c.translation_survey = survey_encoding(io, o.name); });
+  // A file that cannot be opened is told later, the original first.
+  for (const EncodingSurvey* survey : {&original_survey, &c.translation_survey}) {
+    if (!survey->opened) break;
+    if (!survey->pipe) continue;
+    host.write("story2ini-check: " +
+               std::string(ja ? "--like はそれぞれの台本を何度か読むので、パイプからは読めま"
+                                "せん。いったんファイルに保存してください: "
+                              : "--like reads each story more than once, which a pipe "
+                                "cannot give; save it to a file first: ") +
+               host.argument_text(survey == &original_survey ? o.like : o.name) + "\n");
     return kErrors;
   }
+  c.original = std::make_unique<OutlineReader>();
+  if (!open_outline(io, o.like, original_survey.utf8, *c.original)) {
+    host.write(finding_line(
+        o.form, c.original_name, 0, 0, Severity::error, kCannotOpenCode,
+        cannot_open(host.why_not_opened(o.like), language, true, host.takes_dropped_files())));
+    return kErrors;
+  }
+  return std::nullopt;
+}
+
+// The comparison of the translation with its original, section by section.
+void compare(Io& io, const CheckOptions& o, Comparison& c) {
+  std::optional<std::unordered_set<std::string>> names[2];
+  const auto original_names = [&]() -> const std::unordered_set<std::string>& {
+    if (!names[0]) names[0] = section_names(io, o.like, c.original->utf8, c.original_failed);
+    return *names[0];
+  };
+  // A failure to read the translation is the walk's to tell.
+  bool translation_failed = false;
+  const bool utf8 = c.translation_survey.utf8;
+  const auto translation_names = [&]() -> const std::unordered_set<std::string>& {
+    if (!names[1]) names[1] = section_names(io, o.name, utf8, translation_failed);
+    return *names[1];
+  };
+  const auto translation = std::make_unique<OutlineReader>();
+  if (open_outline(io, o.name, utf8, *translation)) {
+    c.likeness = compare_stories(*c.original, *translation, original_names, translation_names,
+                                 c.original_name, o.list);
+    close_outline(*translation);
+  }
+  close_outline(*c.original);
+  c.original_failed = c.original_failed || c.original->read_failed;
+}
+
+// The end of the report: what the comparison found, a failed read, the summary; the exit status.
+int finish_report(CheckHost& host, const CheckOptions& o, Language language, const CheckSummary& s,
+                  const Comparison& c, Report& report, const std::string& shown_name) {
+  const bool ja = language == Language::japanese;
   if (!s.opened) {
     host.write(finding_line(
-        form, shown_name, 0, 0, Severity::error, kCannotOpenCode,
-        cannot_open(host.why_not_opened(name), language, named, host.takes_dropped_files())));
+        o.form, shown_name, 0, 0, Severity::error, kCannotOpenCode,
+        cannot_open(host.why_not_opened(o.name), language, o.named, host.takes_dropped_files())));
     return kErrors;
   }
-  for (const Finding& f : likeness.findings) report.finding(f);
+  for (const Finding& f : c.likeness.findings) report.finding(f);
   if (s.read_failed) {
-    report.line(finding_line(form, shown_name, 0, 0, Severity::error, kReadFailedCode,
+    report.line(finding_line(o.form, shown_name, 0, 0, Severity::error, kReadFailedCode,
                              ja ? "読み込みが途中で失敗しました。上の結果はそれより前の行のもの"
                                   "です。"
                                 : "reading failed part-way; what is above covers the lines "
                                   "before the failure"));
   }
-  if (!list) {
+  if (!o.list) {
     report.left_out_lines();
     report.line(shown_name + ": " + summary(s, report, language));
   }
   report.flush();
   if (s.read_failed || report.count(Severity::error) > 0) return kErrors;
   return report.count(Severity::warning) > 0 ? kWarnings : kClean;
+}
+
+}  // namespace
+
+int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language, ReportForm form) {
+  CheckOptions o;
+  o.form = form;
+  if (std::optional<int> status = read_command_line(argc, argv, host, language, o)) return *status;
+  Comparison c;
+  ReportOptions options{language, o.form, o.list, o.all, o.ignored, nullptr, {}};
+  if (o.like != nullptr) {
+    if (std::optional<int> status = prepare_comparison(io, host, o, language, c)) return *status;
+    options.pairs = &c.likeness.pairs;
+    options.original = c.original_name;
+  }
+  const std::string shown_name = host.argument_text(o.name);
+  Report report(host, options, shown_name);
+  CheckSummary s;
+  const auto walk = [&] {
+    s = check_story(io, o.name, report, o.like != nullptr ? &c.translation_survey : nullptr);
+  };
+  if (o.like == nullptr) {
+    walk();
+  } else if (o.list) {
+    // Each entry's line shows its pair: the comparison comes first.
+    compare(io, o, c);
+    if (!c.original_failed) walk();
+  } else {
+    // The walk and the comparison read at the same time; the report waits until the comparison
+    // is known to stand.
+    report.hold(true);
+    host.at_once([&] { compare(io, o, c); }, walk);
+    report.hold(false);
+  }
+  if (c.original_failed) {
+    report.hold(true);  // what the walk found goes unsaid: nothing is compared
+    host.write(finding_line(o.form, c.original_name, 0, 0, Severity::error, kReadFailedCode,
+                            language == Language::japanese
+                                ? "読み込みが途中で失敗しました。比べられません。"
+                                : "reading failed part-way; nothing is compared"));
+    return kErrors;
+  }
+  return finish_report(host, o, language, s, c, report, shown_name);
 }
 
 }  // namespace story2ini::check

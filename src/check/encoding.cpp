@@ -276,12 +276,33 @@ void scan_utf8(const unsigned char* bytes, std::size_t size, Utf8State& state) {
   }
 }
 
+namespace {
+
+// Behind a Ctrl-Z: the lines that hold more than blanks, line ends and further Ctrl-Zs.
+// `text_after`: the line read so far holds text (a line goes on from one block to the next).
+void count_lines_after_ctrl_z(const unsigned char* b, std::size_t n, EncodingSurvey& survey,
+                              bool& text_after) {
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = b[i];
+    if (c == '\n') {
+      survey.lines_after_ctrl_z += text_after ? 1 : 0;
+      text_after = false;
+    } else if (c != ' ' && c != '\t' && c != '\r' && c != 0x1A) {
+      text_after = true;
+    }
+  }
+}
+
+}  // namespace
+
 EncodingSurvey survey_encoding(Io& io, const char* name, bool whole) {
   EncodingSurvey survey;
   FileHandle file = kNoFile;
   FileKind kind = FileKind::disk;
   if (!io.open_read(name, file, kind)) return survey;
+  survey.opened = true;
   if (kind != FileKind::disk) {
+    survey.pipe = true;
     io.close(file);
     return survey;
   }
@@ -321,16 +342,7 @@ EncodingSurvey survey_encoding(Io& io, const char* name, bool whole) {
       scan_utf8(b + skip, text - skip, utf8);
       if (!survey.has_ctrl_z) after = n;
     }
-    // Behind a Ctrl-Z: the lines that hold more than blanks, line ends and further Ctrl-Zs.
-    for (std::size_t i = after; i < n; ++i) {
-      const unsigned char c = b[i];
-      if (c == '\n') {
-        survey.lines_after_ctrl_z += text_after ? 1 : 0;
-        text_after = false;
-      } else if (c != ' ' && c != '\t' && c != '\r' && c != 0x1A) {
-        text_after = true;
-      }
-    }
+    count_lines_after_ctrl_z(b + after, n - after, survey, text_after);
     at += n;
     // Once the text is known to be no UTF-8 and the UTF-16 window is behind, the rest could
     // only tell where a Ctrl-Z is, which the reading of the story finds by itself: so a story
@@ -341,7 +353,11 @@ EncodingSurvey survey_encoding(Io& io, const char* name, bool whole) {
     }
   }
   io.close(file);
-  if (!ok) return EncodingSurvey{};
+  if (!ok) {
+    EncodingSurvey failed;
+    failed.opened = true;
+    return failed;
+  }
   survey.known = true;
   if (text_after) ++survey.lines_after_ctrl_z;
   const std::uint64_t pairs = (at < kUtf16Window ? at : kUtf16Window) / 2;

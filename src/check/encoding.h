@@ -61,7 +61,9 @@ void scan_utf8(const unsigned char* bytes, std::size_t size, Utf8State& state);
 
 // What one raw read of the whole file tells, before the story is read line by line.
 struct EncodingSurvey {
-  bool known = false;  // false for a pipe or a terminal, which cannot be read twice
+  bool opened = false;  // the file could be opened
+  bool pipe = false;    // and it is a pipe or a terminal, which cannot be read twice
+  bool known = false;   // false for a pipe or a terminal, or a file that could not be read
   // The survey stopped before the end (the file is no UTF-8, and no Ctrl-Z came before): what
   // it says holds, but a Ctrl-Z later in the file is not known.
   bool partial = false;
