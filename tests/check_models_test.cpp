@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -25,6 +26,13 @@ std::string_view lit(const char (&s)[N]) {
 
 SjisScan scan_of(std::string_view text, SjisState& state) {
   return scan_sjis(reinterpret_cast<const unsigned char*>(text.data()), text.size(), state);
+}
+
+// What a scan found, as one value (a code counts only where its offset is set).
+auto facts(const SjisScan& s) {
+  return std::make_tuple(s.first_invalid, s.first_invalid == kNone ? 0u : s.invalid_code,
+                         s.first_second, s.first_second == kNone ? 0u : s.second_code,
+                         s.last_closing, s.first_zero, s.first_cr);
 }
 
 // The scan every entry of a Shift_JIS story goes through: what it finds, where, and what it
@@ -79,18 +87,15 @@ TEST(SjisScan, FindsWhatTheReaderPairsAndWhereItIs) {
     SjisState state;
     state.lead_pending = r.pending_before;
     state.lead = 0x82;
-    const SjisScan scan = scan_of(r.text, state);
-    EXPECT_EQ(scan.first_invalid, r.invalid);
-    if (r.invalid != kNone) {
-      EXPECT_EQ(scan.invalid_code, r.invalid_code);
-    }
-    EXPECT_EQ(scan.first_second, r.second);
-    if (r.second != kNone) {
-      EXPECT_EQ(scan.second_code, r.second_code);
-    }
-    EXPECT_EQ(scan.last_closing, r.closing);
-    EXPECT_EQ(scan.first_zero, r.zero);
-    EXPECT_EQ(scan.first_cr, r.cr);
+    SjisScan want;
+    want.first_invalid = r.invalid;
+    want.invalid_code = r.invalid_code;
+    want.first_second = r.second;
+    want.second_code = r.second_code;
+    want.last_closing = r.closing;
+    want.first_zero = r.zero;
+    want.first_cr = r.cr;
+    EXPECT_EQ(facts(scan_of(r.text, state)), facts(want));
     EXPECT_EQ(state.lead_pending, r.pending_after);
   }
 }
@@ -159,19 +164,7 @@ TEST(SjisScan, FindsWhatAByteByByteReadingFinds) {
     for (const std::string_view run :
          {std::string_view(text).substr(0, cut), std::string_view(text).substr(cut)}) {
       SCOPED_TRACE(::testing::PrintToString(std::string(run)));
-      const SjisScan a = scan_of(run, fast);
-      const SjisScan b = scan_byte_by_byte(run, plain);
-      ASSERT_EQ(a.first_invalid, b.first_invalid);
-      if (a.first_invalid != kNone) {
-        ASSERT_EQ(a.invalid_code, b.invalid_code);
-      }
-      ASSERT_EQ(a.first_second, b.first_second);
-      if (a.first_second != kNone) {
-        ASSERT_EQ(a.second_code, b.second_code);
-      }
-      ASSERT_EQ(a.last_closing, b.last_closing);
-      ASSERT_EQ(a.first_zero, b.first_zero);
-      ASSERT_EQ(a.first_cr, b.first_cr);
+      ASSERT_EQ(facts(scan_of(run, fast)), facts(scan_byte_by_byte(run, plain)));
       ASSERT_EQ(fast.lead_pending, plain.lead_pending);
     }
   }
