@@ -15,12 +15,10 @@ void count_characters(std::string_view bytes, bool sjis, CharacterCount& c) {
         if (b != 0) continue;
       }
       ++c.count;
-      if (is_sjis_lead(b)) {
-        if (i + 1 == bytes.size()) {
-          c.pending = true;
-        } else if (bytes[i + 1] != '\0') {
-          ++i;
-        }
+      if (sjis_pair_at(bytes, i)) {
+        ++i;
+      } else if (i + 1 == bytes.size() && is_sjis_lead(b)) {
+        c.pending = true;  // its second half comes with the next run
       }
     } else if ((b & 0xC0) != 0x80) {
       ++c.count;

@@ -68,7 +68,7 @@ Character next_character(std::string_view t, std::size_t i, bool utf8) {
     }
     return c;
   }
-  if (!is_sjis_lead(b(0)) || left < 2) return c;
+  if (!sjis_pair_at(t, i)) return c;
   c.size = 2;
   const unsigned code = static_cast<unsigned>(b(0)) << 8 | b(1);
   c.symbol = sjis_symbols()[code];
@@ -160,7 +160,8 @@ Symbols translate_sjis(std::string_view text, char* out) {
     out[s.size] = table[two];
     s.size += starts;
     s.markup |= may_start[two];
-    taken = kLead[b] & starts;
+    // The reader's pairing: a lead byte takes the next one unless that is a zero byte.
+    taken = kLead[b] & starts & static_cast<unsigned>(p[i + 1] != 0);
   }
   if (n > 0) {
     s.markup |= may_start[static_cast<unsigned>(p[n - 1]) << 8];
