@@ -1,9 +1,9 @@
 // Runs the built program as a user would: in a fresh folder per case, with its standard output
 // in a file, a pipe or a pseudo-terminal, and checks every byte it leaves behind.
 #include <fcntl.h>
-#include <iconv.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <iconv.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -369,7 +369,8 @@ class Injected : public ::testing::Test {
 
   Result run_with(Case& run, const std::string& setting) {
     put(run.txt(), several_blocks());
-    run.env = {std::string("LD_PRELOAD=") + STORY2INI_FAULT_LIBRARY, setting};
+    run.env.push_back(std::string("LD_PRELOAD=") + STORY2INI_FAULT_LIBRARY);
+    run.env.push_back(setting);
     return run.run();
   }
 
@@ -411,6 +412,23 @@ TEST_F(Injected, ShortAndInterruptedCallsChangeNothing) {
     EXPECT_EQ(r.standard_output, "");
     EXPECT_EQ(slurp(run.ini()), full_);
   }
+}
+
+// --like's original failing part-way: nothing is compared, and the checker says so (a comparison
+// with the part that was read would report what is not there). Both stories are surveyed whole
+// first; the original's reading for the comparison then fails after 100 bytes.
+TEST_F(Injected, CheckerSaysWhenTheOriginalFailsPartWay) {
+  Case run;
+  run.program = "story2ini-check";
+  run.env = {"LC_ALL=C", "LANG=C"};
+  run.args = {"--list", "--like=original.txt"};
+  const std::string story = several_blocks();
+  put(run.dir / "original.txt", story);
+  const Result r =
+      run_with(run, "STORY2INI_FAIL_READ_AT=" + std::to_string(2 * story.size() + 100));
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.standard_output,
+            "original.txt: error: reading failed part-way; nothing is compared [E002]\n");
 }
 
 // An open file stays readable when its name goes or points elsewhere: the run converts what it
