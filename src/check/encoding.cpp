@@ -221,17 +221,24 @@ void scan_sjis(const unsigned char* bytes, std::size_t size, SjisState& state, S
   while (i < size) {
     i += plain_ascii_run(bytes, i, size);
     // Character by character through Japanese text and the ASCII between its characters.
-    // Two characters for each test of the room left: a first one moves the scan by two at most.
+    // Four characters for each test of the room left: each moves the scan by two at most.
     for (;;) {
-      if (i + 3 < size) {
-        const unsigned first = plain_step(steps, bytes + i);
-        if (first == 0) break;
-        i += first;
-        const unsigned second = plain_step(steps, bytes + i);
-        if (second == 0) break;
-        i += second;
+      if (i + 7 < size) {
+        unsigned step = plain_step(steps, bytes + i);
+        if (step == 0) break;
+        i += step;
+        if ((step = plain_step(steps, bytes + i)) == 0) break;
+        i += step;
+        if ((step = plain_step(steps, bytes + i)) == 0) break;
+        i += step;
+        if ((step = plain_step(steps, bytes + i)) == 0) break;
+        i += step;
       } else {
-        if (i + 1 >= size) break;
+        if (i + 1 >= size) {
+          // A line's last byte, nearly always a character of its own.
+          if (i < size && kClass[bytes[i]] == kPlain) ++i;
+          break;
+        }
         const unsigned step = plain_step(steps, bytes + i);
         if (step == 0) break;
         i += step;

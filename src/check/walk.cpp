@@ -220,6 +220,7 @@ void story_piece(StoryWalk& w) {
   if (st.continuation && st.kind != PieceKind::blank) {
     w.section_before.assign(w.section);
     st.section_before = w.section_before;
+    st.rare = true;
   }
   if (st.continuation && st.kind != PieceKind::blank && w.line_kind == PieceKind::section &&
       !w.glued) {
@@ -255,17 +256,14 @@ void story_piece(StoryWalk& w) {
 void new_step(StoryWalk& w, std::string_view text, bool lf) {
   // Field by field rather than from a fresh step: every piece passes here, and the events keep
   // their room.
+  // An entry's own facts (its number, where it goes, its CR, its scan) are set by every entry
+  // piece, and read of no other.
   WalkStep& st = w.step;
   st.kind = PieceKind::blank;
-  st.number = 0;
-  st.spoiled_at = 0;
-  st.section = {};
-  st.section_before = {};
   st.skipped_trail = false;
-  st.entry_cr = kNone;
-  st.lead_pending = false;
   if (st.rare) {
     st.rare = false;
+    st.section_before = {};
     st.events.clear();
     st.marker = false;
     st.split = false;
@@ -285,7 +283,7 @@ void new_step(StoryWalk& w, std::string_view text, bool lf) {
   st.cut = !lf && text.size() == kPieceLimit;
   st.offset = w.length;
   st.line_kind = w.line_kind;
-  if (w.cursor.phase == Phase::story) st.section = w.section;
+  st.section = w.cursor.phase == Phase::story ? std::string_view(w.section) : std::string_view();
   // The line before is kept until now: the check reads its columns.
   if (w.pieces == 0) w.header_line.clear();
 }
