@@ -183,6 +183,18 @@ constexpr KindRow kRows[] = {
      "セクション見出し {section} の名前に 0 のバイト（多くのエディターでは見えません）がある"
      "ため、ゲームはこのセクションを名前で見つけられず、エントリはどれも読めません。0 のバイトを"
      "取り除いてください。"},
+    {Kind::unexplained,
+     Severity::error,
+     "E121",
+     {},
+     "the game does not read entry {entry} back as written: {nothing?it finds no entry of that "
+     "number in a section of that name|{stand_in?it reads \"{quoted}\" instead|it reads another "
+     "text or none}}; story2ini-check cannot tell why, please send this story to the developers "
+     "of story2ini",
+     "ゲームはエントリ {entry} を書いたとおりに読めません（{nothing?その名前のセクションに"
+     "その番号のエントリが見つかりません|{stand_in?代わりに「{quoted}」を読みます|別の本文を読むか、"
+     "何も読めません}}）。story2ini-check には理由がわかりません。この物語を story2ini の開発者に"
+     "送ってください。"},
     {Kind::section_missing,
      Severity::error,
      "E118",

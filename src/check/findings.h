@@ -31,6 +31,8 @@ enum class Kind {
   utf8_no_mark,          // the whole file is UTF-8 without a byte-order mark: read as Shift_JIS
   bom_hides_marker,      // "[story]" on line 1 behind a byte-order mark: no story at all
   zero_byte_in_name,     // a zero byte in a section name leaves a name that no game asks for
+  unexplained,           // the model of the reader reads an entry back otherwise, and no other
+                         // finding says why: never meant to be seen
   section_missing,       // --like: a section of the original that the translation lacks
   entry_count_differs,   // --like: a section with another number of entries than the original's
   key_missing,           // --like: a header-part key of the original that the translation lacks
@@ -130,6 +132,8 @@ struct Finding {
   unsigned differs = 0;    // marker_lookalike: the MarkerDifference bits
   Unclosed unclosed = Unclosed::no_bracket;
   bool wide_space = false;  // blank_before_bracket: a full-width space among the blanks
+  bool nothing = false;     // unexplained: the game finds no key of the entry's number in a
+                            // section of its name (texts.quoted: what it reads instead, if known)
 };
 
 // What the checker hands on while it reads: its findings, and every entry line with its place in

@@ -7,11 +7,15 @@
 #include <string_view>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "check/columns.h"
 #include "check/cp932.h"
 #include "check/encoding.h"
+#include "check/finding_table.h"
 #include "check/lookalikes.h"
+#include "check/read_back.h"
+#include "check/reader_model.h"
 #include "check/reader_view.h"
 #include "check/walk.h"
 #include "story_rules.h"
@@ -36,6 +40,26 @@ struct LineState {
   bool split = false;            // a cut of it split a character
   SjisState header_sjis;         // a header-part line is scanned across its pieces
   CharacterCount chars;          // its characters before the piece at hand
+  bool found = false;            // some finding names it
+  bool flagged = false;          // an error or a warning names it
+  std::uint64_t exact = 0;       // its unmarked entries that the game reads back as written
+};
+
+// What the model of the reader decides about an entry that no mark covers and that reads back
+// otherwise: its finding of last resort, unless a finding on its line explains it.
+struct Unexplained {
+  std::int32_t number = 0;
+  std::string section;
+  ReadBack read_back;
+};
+
+// Which findings cover the entries: on their line, on their section's header line, about the
+// whole file.
+struct Coverage {
+  std::uint64_t section_line = 0;
+  bool section_found = false;
+  bool section_flagged = false;
+  bool whole_file = false;
 };
 
 struct CheckState {
@@ -58,13 +82,35 @@ struct CheckState {
   // later section of that name makes them findings.
   std::unordered_set<std::string> tags;
   CheckSummary summary;
+  // What the game reads back, decided by the one model of the reader (unless a finding about the
+  // whole file covers every entry).
+  bool model_on = false;
+  ReaderModel model;
+  Coverage covered;
+  std::vector<Unexplained> unexplained;  // of the line being read
+  char written[kWrittenMax] = "";
 };
 
 const WalkStep& step(const CheckState& s) { return s.walk->step; }
 
+bool about_whole_file(Kind kind) {
+  return kind == Kind::no_marker || kind == Kind::utf16 || kind == Kind::bom_not_utf8 ||
+         kind == Kind::utf8_no_mark || kind == Kind::bom_hides_marker || kind == Kind::utf8_bom;
+}
+
 void emit(CheckState& s, const Finding& f) {
   if (s.quiet && f.kind != Kind::utf16) return;
   s.listener.finding(f);
+  const bool flags = severity_of(f.kind) != Severity::note;
+  if (about_whole_file(f.kind)) s.covered.whole_file = true;
+  if (f.line == s.walk->step.line) {
+    s.ln.found = true;
+    s.ln.flagged = s.ln.flagged || flags;
+  }
+  if (f.line == s.covered.section_line) {
+    s.covered.section_found = true;
+    s.covered.section_flagged = s.covered.section_flagged || flags;
+  }
 }
 
 // A finding about the file as a whole (its code says so). It names line 1 all the same: editors
@@ -372,6 +418,42 @@ void story_piece(CheckState& s) {
   }
 }
 
+// A piece's place among the findings that cover entries, and, unless a finding about the whole
+// file covers every entry, its bytes of story.ini into the model of the reader.
+void begin_step(CheckState& s) {
+  const WalkStep& st = step(s);
+  if (st.marker || (!st.header_part && st.kind == PieceKind::section)) {
+    s.covered = {st.line, s.ln.found, s.ln.flagged, s.covered.whole_file};
+  }
+  if (!s.model_on) return;
+  ReadBack r = read_step(s.model, st, s.sjis, s.written);
+  if (st.header_part || st.kind != PieceKind::entry) return;
+  if (st.spoiled_at != 0) {
+    s.summary.false_alarms += r.what == ReadBack::exact;
+  } else if (r.what == ReadBack::exact) {
+    ++s.ln.exact;
+  } else {
+    s.unexplained.push_back({st.number, std::string(st.section), std::move(r)});
+  }
+}
+
+// The line's entries that the model reads back otherwise: a finding on the line, on its section's
+// header or about the whole file has told why; if none has, the finding of last resort.
+void settle_line(CheckState& s) {
+  const bool covered = s.ln.found || s.covered.section_found || s.covered.whole_file || s.mark;
+  if (s.ln.flagged || s.covered.section_flagged) s.summary.false_alarms += s.ln.exact;
+  for (const Unexplained& u : s.unexplained) {
+    if (covered) break;
+    ++s.summary.unexplained;
+    Finding f = at_entry(s, Kind::unexplained, u.number);
+    f.texts.section = u.section;
+    f.nothing = u.read_back.what == ReadBack::nothing;
+    if (u.read_back.value_known) f.texts.quoted = u.read_back.value;
+    emit(s, f);
+  }
+  s.unexplained.clear();
+}
+
 // The line ends (`lf`: with its line end): what only its whole length tells.
 void finish_line(CheckState& s, bool lf) {
   const WalkStep& st = step(s);
@@ -393,6 +475,7 @@ void finish_line(CheckState& s, bool lf) {
       emit(s, f);
     }
   }
+  settle_line(s);
   s.ln = LineState{};
 }
 
@@ -487,9 +570,11 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener,
   s.sjis = !s.survey.utf8;
   read_as_utf8(w, s.survey.utf8);
   encoding_findings(s);
+  s.model_on = !s.covered.whole_file && !s.mark;
   WalkStatus status = WalkStatus::step;
   while ((status = next_step(w)) == WalkStatus::step) {
     const WalkStep& st = w.step;
+    begin_step(s);
     if (st.header_part) {
       header_piece(s);
       if (st.header_line_done) finish_header_line(s);

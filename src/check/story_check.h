@@ -14,6 +14,12 @@ struct CheckSummary {
   bool marker = false;         // the story marker was found
   std::uint64_t sections = 0;  // behind the marker, the marker's own section included
   std::uint64_t entries = 0;   // records in story.ini
+  // Entries that the model of the reader reads back otherwise with no finding that says why
+  // (each gets the finding of last resort), and entries it reads back exactly that an error, a
+  // warning or a mark calls spoiled all the same (false alarms); both 0 when a finding about the
+  // whole file covers every entry.
+  std::uint64_t unexplained = 0;
+  std::uint64_t false_alarms = 0;
 };
 
 // Reads the file `name` as story2ini reads "story.txt", piece by piece with its own reader and

@@ -15,7 +15,12 @@ of code page 932 (characters, codes it has twice, pairs that are none); blanks, 
 tabs and form feeds inside brackets in both parts; byte-order marks; 999- and 1000-byte section
 headers in both parts; lone CRs before text, "=", "[" and numbers; and generated Japanese prose.
 
-    check_readback.py STORY2INI STORY2INI_CHECK MINGW_GXX WINE WORK_DIR
+The checker's own model of the reader (model_readback) is asked every query too, and must give
+the reader's answer byte for byte: on these stories and on a set made to stress the model (long
+lines with "[", CRs, blanks and split characters at every cut, lead bytes in names, names of
+blanks only, header-part lines of 64 KiB and more).
+
+    check_readback.py STORY2INI STORY2INI_CHECK MODEL_READBACK MINGW_GXX WINE WORK_DIR
 
 Exits 77 (skipped) when the Japanese locale cannot be made here."""
 import os
@@ -29,6 +34,7 @@ from pathlib import Path
 
 GENERATED = 120
 PROSE = 60
+MODEL = 300
 SOURCE = Path(__file__).resolve().parent / "ini_readback.cpp"
 
 # Shift_JIS text as writers type it: kana, kanji, the long vowel mark (81 5B, whose second byte
@@ -117,6 +123,48 @@ def prose_story(rng):
             lines.append(b"")
         else:
             lines.append(prose_line(rng))
+    return b"\r\n".join(lines) + b"\r\n"
+
+
+
+# What the model of the reader must get right, byte for byte: tokens that change what the reader
+# does, put at and around the 999-byte cuts.
+TOKENS = [b"[", b"]", b"\r", b"=", b" ", b"\t", b"\x0b", b"\x0c", b"\x00", b"\x82\x9f", b"\x82",
+          b"\x81\x5b", b"\x81\x5d", b"\x82\x0d", b"\"", b"a", b"5", b"0", b"[c]", b"[story]",
+          "ぁ".encode("cp932"), b"\x80", b"\xa0", b"\xfd"]
+
+
+def cut_line(rng, start=b""):
+    """A line that reaches a cut at 999 or 1998 bytes with an adversarial token right there."""
+    cut = rng.choice([999, 1998])
+    line = start + b"x" * (cut - len(start) - rng.randrange(0, 4))
+    while len(line) < cut + rng.randrange(0, 8):
+        line += rng.choice(TOKENS)
+    return line + b"".join(rng.choice(TOKENS) for _ in range(rng.randrange(0, 4)))
+
+
+def model_story(rng):
+    lines = []
+    if rng.random() < 0.3:  # header-part lines of 64 KiB and more
+        big = 64 * 1024 + rng.randrange(-3, 4)
+        lines.append(rng.choice([b"[", b"x", b"k="]) + b"h" * big +
+                     rng.choice([b"]", b"\r[story]", b"\r[c]", b"\r0=z", b"", b"\r[ ]"]))
+    if rng.random() < 0.3:
+        lines += [b"[" + rng.choice([b" ", b"\t", b"\x0b", b"\x0c", b"c", b"\x82\x9f"]) + b"]",
+                  b"0=head"]
+    lines.append(b"[story]")
+    for _ in range(rng.randrange(3, 25)):
+        r = rng.random()
+        if r < 0.3:
+            lines.append(cut_line(rng, rng.choice([b"", b"[", b"[a", b"\x82\x9f"])))
+        elif r < 0.45:
+            lines.append(b"[" + b"".join(rng.choice(TOKENS) for _ in range(rng.randrange(0, 4))) +
+                         rng.choice([b"]", b"", b"] ", b"c]"]))
+        elif r < 0.6:
+            lines.append(b"".join(rng.choice(TOKENS) for _ in range(rng.randrange(1, 6))))
+        else:
+            lines.append(rng.choice([b"text", "ぁいう".encode("cp932"), b"a \x00b", b" \x00",
+                                     b"\"q\"", b"a\r1 \x00=x"]))
     return b"\r\n".join(lines) + b"\r\n"
 
 
@@ -216,8 +264,13 @@ def game_name(header):
     return header[1:close] if close > 0 else header[1:]
 
 
+def same_answer(reader, model):
+    """The model may not know a UTF-8 file's bytes beyond ASCII, only that the key is there."""
+    return reader == model or (model == "unknown" and reader != "missing")
+
+
 def main():
-    story2ini, checker, gxx, wine, work = sys.argv[1:6]
+    story2ini, checker, model, gxx, wine, work = sys.argv[1:7]
     work = Path(work)
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
@@ -235,6 +288,7 @@ def main():
     stories = [generated_story(rng) for _ in range(GENERATED)]
     stories += [prose_story(rng) for _ in range(PROSE)]
     stories += every_pair_stories() + hand_made_stories()
+    stories += [model_story(rng) for _ in range(MODEL)]
     cases, queries = [], []
     env = dict(os.environ, LC_ALL="C", LANG="C")
     for k, story in enumerate(stories):
@@ -263,6 +317,12 @@ def main():
     answers = dump.stdout.decode().split("\n")
     if len(answers) < len(queries):
         sys.exit(f"ini_readback answered {len(answers)} of {len(queries)} queries")
+    modelled = subprocess.run([model], input="".join(queries).encode(), cwd=work,
+                              capture_output=True, check=True).stdout.decode().split("\n")
+    differences = [f"{q.strip()}: the reader gives {a[:80]}, the model {m[:80]}"
+                   for q, a, m in zip(queries, answers, modelled) if not same_answer(a, m)]
+    print(f"{len(queries)} queries: the model of the reader differs from the reader on "
+          f"{len(differences)}")
 
     compared = unreported = reported_changed = 0
     failures = []
@@ -301,6 +361,9 @@ def main():
     if failures:
         print(f"{len(failures)} entries read back otherwise with no finding:")
         print("\n".join(failures[:60]))
+    if differences:
+        print("\n".join(differences[:60]))
+    if failures or differences:
         return 1
     if reported_changed == 0:
         print("no entry read back otherwise: the stories test nothing")
