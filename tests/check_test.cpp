@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -13,6 +14,7 @@
 #include "check/encoding.h"
 #include "check/escaped_text.h"
 #include "check/finding_table.h"
+#include "check/report.h"
 #include "support/fake_check_host.h"
 #include "support/fake_run.h"
 #include "support/golden_cases.h"
@@ -582,7 +584,21 @@ struct MessageCase {
   const char* english;
   const char* japanese;
   std::string original = {};  // the original, for the comparison of a translation (--like)
+  // A finding that no story is meant to give (the last resort), handed to the report as it is.
+  std::optional<check::Finding> finding = std::nullopt;
 };
+
+// The finding of last resort for entry [ch1] 3 on line 4.
+check::Finding last_resort(bool nothing, std::string_view quoted) {
+  check::Finding f;
+  f.kind = check::Kind::unexplained;
+  f.line = 4;
+  f.first = 3;
+  f.texts.section = "[ch1]";
+  f.texts.quoted = quoted;
+  f.nothing = nothing;
+  return f;
+}
 
 // A section of six lines, and the translations below make of it what a translator's slip does.
 const char* const kSixLines[] = {"The morning light came through the window.",
@@ -842,6 +858,18 @@ const std::vector<MessageCase>& message_cases() {
       {"N307", lit("[story]\n# x\n"),
        R"(story.txt:2: note: a line that starts with '#' and a blank is entry [story] 0, and the game shows it; remove the line if it is a note to yourself [N307])",
        R"(story.txt:2: note: 「#」と空白で始まる行はエントリ [story] の 0 になり、ゲームに表示されます。自分用のメモなら行を消してください。 [N307])"},
+      {"E121", "",
+       R"(story.txt:4: error: the game does not read entry [ch1] 3 back as written: it finds no entry of that number in a section of that name; story2ini-check cannot tell why, please send this story to the developers of story2ini [E121])",
+       R"(story.txt:4: error: ゲームはエントリ [ch1] の 3 を書いたとおりに読めません（その名前のセクションにその番号のエントリが見つかりません）。story2ini-check には理由がわかりません。この物語を story2ini の開発者に送ってください。 [E121])",
+       "", last_resort(true, "")},
+      {"E121", "",
+       R"(story.txt:4: error: the game does not read entry [ch1] 3 back as written: it reads "\x81E" instead; story2ini-check cannot tell why, please send this story to the developers of story2ini [E121])",
+       R"(story.txt:4: error: ゲームはエントリ [ch1] の 3 を書いたとおりに読めません（代わりに「\x81E」を読みます）。story2ini-check には理由がわかりません。この物語を story2ini の開発者に送ってください。 [E121])",
+       "", last_resort(false, "\x81\x45")},
+      {"E121", "",
+       R"(story.txt:4: error: the game does not read entry [ch1] 3 back as written: it reads another text or none; story2ini-check cannot tell why, please send this story to the developers of story2ini [E121])",
+       R"(story.txt:4: error: ゲームはエントリ [ch1] の 3 を書いたとおりに読めません（別の本文を読むか、何も読めません）。story2ini-check には理由がわかりません。この物語を story2ini の開発者に送ってください。 [E121])",
+       "", last_resort(false, "")},
       };
   return cases;
 }
@@ -860,7 +888,20 @@ TEST(Check, SaysEachFindingInWordsInBothLanguages) {
       }
       const std::string tag = std::string(" [") + c.code + "]";
       std::vector<std::string> found;
-      for (const std::string& l : lines_of(run_check(io, args, language).report)) {
+      std::string report;
+      if (c.finding) {
+        testing::FakeCheckHost host;
+        {
+          check::ReportOptions options;
+          options.language = language;
+          check::Report r(host, options, "story.txt");
+          r.finding(*c.finding);
+        }
+        report = host.report;
+      } else {
+        report = run_check(io, args, language).report;
+      }
+      for (const std::string& l : lines_of(report)) {
         if (l.size() > tag.size() && l.compare(l.size() - tag.size(), tag.size(), tag) == 0) {
           found.push_back(l);
         }

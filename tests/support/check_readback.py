@@ -358,6 +358,9 @@ def main():
                                 f"nothing")
     print(f"{len(cases)} stories, {compared} entries judged: {unreported} with no finding, each "
           f"read back exactly; {reported_changed} read back otherwise, each reported")
+    last_resort = sum(report.count("[E121]") for _, _, report, _ in cases)
+    print(f"{last_resort} findings of last resort (E121) in "
+          f"{sum('[E121]' in report for _, _, report, _ in cases)} stories")
     if failures:
         print(f"{len(failures)} entries read back otherwise with no finding:")
         print("\n".join(failures[:60]))
