@@ -230,6 +230,11 @@ const std::vector<FindingCase>& finding_cases() {
       {"blank before", std::string("[story]\n [x]\n", 13), 1, {"2 W211"}},
       {"after", std::string("[story]\n[a] b\n[ c ]\n", 20), 2, {"2 E113", "3 N304"}},
       {"empty", std::string("[story]\n[]\n", 11), 0, {"2 N305"}},
+      // The reader trims a name of blanks to the empty one: the game finds none of its entries.
+      {"a name of a blank", "[story]\n[ ]\nx\n", 0, {"2 N305"}},
+      {"a name of a tab", "[story]\n[\t]\nx\n", 0, {"2 N305"}},
+      {"a name of a vertical tab", "[story]\n[\v]\nx\n", 0, {"2 N305"}},
+      {"a name of a form feed", "[story]\n[\f ]\nx\n", 0, {"2 N305"}},
       {"lookalike with Shift_JIS brackets",
        std::string("\x81"
                    "mstory\x81"
@@ -1475,6 +1480,29 @@ TEST(Check, ReadFailureIsToldInBothLanguages) {
                               "前の行のものです。 [E002]"
                             : "story.txt: error: reading failed part-way; what is above covers "
                               "the lines before the failure [E002]");
+  }
+}
+
+// A report that cannot be written (a full disk) is no clean run: exit status 2, and a line on
+// standard error in the report's language; --list and a story with findings alike.
+TEST(Check, FailedReportWriteIsAnError) {
+  for (const auto language : {check::Language::english, check::Language::japanese}) {
+    for (const char* option : {"--list", "--all"}) {
+      SCOPED_TRACE(std::string(option) + (language == check::Language::japanese ? " ja" : " en"));
+      FakeIo io;
+      io.files["story.txt"] = "[story]\n[a]\nclean\n";
+      testing::FakeCheckHost host;
+      host.fail_writes = true;
+      std::string program = "story2ini-check";
+      std::string arg = option;
+      char* argv[] = {program.data(), arg.data(), nullptr};
+      const int status =
+          check::check_main(2, argv, io, host, language, check::ReportForm::gnu);
+      EXPECT_EQ(status, 2);
+      EXPECT_EQ(host.errors, language == check::Language::japanese
+                                 ? "story2ini-check: 結果を書き出せませんでした。\n"
+                                 : "story2ini-check: writing the report failed\n");
+    }
   }
 }
 

@@ -73,7 +73,7 @@ bool c_library_converts_cp932() {
 // the emulator cannot carry are skipped.
 bool foreign() { return std::getenv("STORY2INI_FOREIGN") != nullptr; }
 
-enum class Stdout { file, terminal, pipe_closed, closed };
+enum class Stdout { file, terminal, pipe_closed, closed, full_disk };
 
 struct Result {
   int status = -1;  // exit status, or 128 + signal
@@ -204,6 +204,8 @@ class Case {
         dup2(slave, 1);
       } else if (mode == Stdout::pipe_closed) {
         dup2(pipe_fds[1], 1);
+      } else if (mode == Stdout::full_disk) {
+        dup2(open("/dev/full", O_WRONLY), 1);
       } else {
         close(1);
       }
@@ -833,6 +835,18 @@ TEST(EndToEnd, CheckReportsAndWritesNothing) {
     for (const auto& e : fs::directory_iterator(run.dir)) left.push_back(e.path().filename());
     EXPECT_EQ(left, std::vector<fs::path>{"story.txt"});
   }
+}
+
+// story2ini-check's report to a full disk: no clean exit, and the failure said on standard error.
+TEST(EndToEnd, CheckReportToAFullDiskIsAnError) {
+  Case run;
+  put(run.txt(), "[story]\r\n[a]\r\nclean\r\n");
+  run.program = "story2ini-check";
+  run.env = {"LC_ALL=C", "LANG=C"};
+  run.args = {"--list"};
+  const Result r = run.run(Stdout::full_disk);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.standard_error, "story2ini-check: writing the report failed\n");
 }
 
 // A story dropped onto the program's icon comes as its full path, from whatever folder the

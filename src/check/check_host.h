@@ -23,6 +23,10 @@ class CheckHost {
   virtual ~CheckHost() = default;
   // Writes part of the report.
   virtual void write(std::string_view utf8) = 0;
+  // Whether a write of the report has failed (a full disk, say): the run then says so on
+  // standard error, in a line of its own (UTF-8), and ends with exit status 2.
+  virtual bool report_failed() const { return false; }
+  virtual void write_error(std::string_view utf8) { (void)utf8; }
   // A story's bytes as UTF-8: taken as UTF-8 when `utf8`, as code page 932 otherwise. Bytes that
   // are no character come out as \xNN.
   virtual std::string story_text(std::string_view bytes, bool utf8) = 0;

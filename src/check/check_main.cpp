@@ -346,6 +346,11 @@ int finish_report(CheckHost& host, const CheckOptions& o, Language language, con
     report.line(shown_name + ": " + summary(s, report, language));
   }
   report.flush();
+  if (host.report_failed()) {
+    host.write_error(ja ? "story2ini-check: 結果を書き出せませんでした。\n"
+                        : "story2ini-check: writing the report failed\n");
+    return kErrors;
+  }
   if (s.read_failed || report.count(Severity::error) > 0) return kErrors;
   return report.count(Severity::warning) > 0 ? kWarnings : kClean;
 }

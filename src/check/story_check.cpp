@@ -280,7 +280,8 @@ void section_line(CheckState& s) {
                                               : Unclosed::no_bracket;
     emit(s, f);
   } else {
-    if (h.name.empty()) {
+    // A name of blanks is the empty one once the reader has trimmed it.
+    if (reader_trim(h.name).empty()) {
       emit(s, at_header(Kind::empty_section_name));
     } else if (!asked_for(h.name) && h.name.find('\0') != kNone) {
       emit(s, at_header(Kind::zero_byte_in_name, h.name.find('\0') + 2));

@@ -1,5 +1,7 @@
 // story2ini-check on any story: no crash and no read out of bounds (the sanitizers watch), every
-// finding's line and column within the file, one listed entry per record, and no file written.
+// finding's line and column within the file, one listed entry per record, no file written, and
+// no entry that the model of the reader reads back otherwise left to the finding of last resort:
+// the fuzzer looks for the combinations of the reader's rules that no finding explains yet.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -49,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const story2ini::check::CheckSummary s = story2ini::check::check_story(io, "story.txt", bounds);
   require(s.opened && !s.read_failed);
   require(bounds.entries == s.entries);
+  require(s.unexplained == 0);
   require(io.files.size() == 1 && io.files["story.txt"] == story);
   require(io.all_closed());
 

@@ -21,7 +21,15 @@ class FakeCheckHost final : public check::CheckHost {
   std::string report;
   check::OpenProblem problem = check::OpenProblem::missing;  // what the system says of a story
 
-  void write(std::string_view utf8) override { report.append(utf8); }
+  void write(std::string_view utf8) override {
+    if (fail_writes) {
+      failed = true;
+    } else {
+      report.append(utf8);
+    }
+  }
+  bool report_failed() const override { return failed; }
+  void write_error(std::string_view utf8) override { errors.append(utf8); }
   std::string story_text(std::string_view bytes, bool utf8) override {
     if (utf8) return check::utf8_or_escaped(bytes);
     std::string out;
@@ -38,6 +46,9 @@ class FakeCheckHost final : public check::CheckHost {
   check::OpenProblem why_not_opened(const char*) override { return problem; }
   bool takes_dropped_files() const override { return drop; }
   bool drop = false;  // as the Windows host
+  bool fail_writes = false;  // every write of the report fails, as on a full disk
+  bool failed = false;
+  std::string errors;  // standard error
 };
 
 struct CheckRun {

@@ -54,10 +54,20 @@ std::string from_cp932(std::string_view bytes) {
 
 class PosixCheckHost final : public CheckHost {
  public:
-  // Nowhere to report a failed report.
   void write(std::string_view utf8) override {
     Io& io = system_io();
-    write_all(io, io.standard_output(), utf8.data(), utf8.size());
+    if (!write_all(io, io.standard_output(), utf8.data(), utf8.size())) failed_ = true;
+  }
+
+  bool report_failed() const override { return failed_; }
+
+  void write_error(std::string_view utf8) override {
+    while (!utf8.empty()) {
+      const ssize_t n = ::write(STDERR_FILENO, utf8.data(), utf8.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return;  // nowhere left to tell
+      utf8.remove_prefix(static_cast<std::size_t>(n));
+    }
   }
 
   std::string story_text(std::string_view bytes, bool utf8) override {
@@ -86,6 +96,9 @@ class PosixCheckHost final : public CheckHost {
     here();
     if (thread.joinable()) thread.join();
   }
+
+ private:
+  bool failed_ = false;
 };
 
 }  // namespace

@@ -104,7 +104,10 @@ class Win32CheckHost final : public CheckHost {
       while (done < w.size()) {
         DWORD written = 0;
         const DWORD n = static_cast<DWORD>(w.size() - done > 8192 ? 8192 : w.size() - done);
-        if (!WriteConsoleW(out, w.data() + done, n, &written, nullptr) || written == 0) return;
+        if (!WriteConsoleW(out, w.data() + done, n, &written, nullptr) || written == 0) {
+          failed_ = true;
+          return;
+        }
         done += written;
       }
       return;
@@ -114,11 +117,24 @@ class Win32CheckHost final : public CheckHost {
     Io& io = system_io();
     const UINT code_page = GetConsoleOutputCP() != 0 ? GetConsoleOutputCP() : GetACP();
     if (utf8_ || code_page == CP_UTF8) {
-      write_all(io, io.standard_output(), text.data(), text.size());
+      if (!write_all(io, io.standard_output(), text.data(), text.size())) failed_ = true;
       return;
     }
     const std::string local = in_code_page(wide(text, CP_UTF8), code_page);
-    write_all(io, io.standard_output(), local.data(), local.size());
+    if (!write_all(io, io.standard_output(), local.data(), local.size())) failed_ = true;
+  }
+
+  bool report_failed() const override { return failed_; }
+
+  // In the console's code page, as the report (UTF-8 when there is none to be had).
+  void write_error(std::string_view text) override {
+    HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
+    if (err == nullptr || err == INVALID_HANDLE_VALUE) return;
+    const UINT code_page = GetConsoleOutputCP() != 0 ? GetConsoleOutputCP() : GetACP();
+    const std::string local =
+        code_page == CP_UTF8 ? std::string(text) : in_code_page(wide(text, CP_UTF8), code_page);
+    DWORD written = 0;
+    WriteFile(err, local.data(), static_cast<DWORD>(local.size()), &written, nullptr);
   }
 
   void report_in_utf8() override { utf8_ = true; }
@@ -149,6 +165,7 @@ class Win32CheckHost final : public CheckHost {
 
  private:
   bool utf8_ = false;
+  bool failed_ = false;
 };
 
 }  // namespace
