@@ -148,6 +148,9 @@ class Listener {
   // written although its own line is clean (its section's header, a CR on an earlier line), or 0.
   virtual void entry(std::uint64_t line, std::string_view section, std::int32_t number,
                      std::uint64_t spoiled_at) = 0;
+  // Whether it is told of every entry (a report without --list is not): asked once, before the
+  // walk, since a story has many.
+  virtual bool wants_entries() const { return true; }
 };
 
 }  // namespace story2ini::check

@@ -32,15 +32,17 @@ std::string_view asked_section(std::string_view section, bool sjis) {
 ReadBack read_step(ReaderModel& model, const WalkStep& st, bool scanned,
                    char (&scratch)[kWrittenMax]) {
   if (st.header_part || st.kind != PieceKind::entry) {
+    // A blank line changes nothing for the reader.
+    if (st.text.empty() && model.at_line_start()) return {};
     model.feed(written_bytes(st, scratch));
+    // A header the reader reads as written: the entries after it need no reading either.
+    if ((st.marker || st.kind == PieceKind::section) && st.lf && !st.continuation) {
+      model.section_written(asked_section(st.section, model.sjis()));
+    }
     return {};
   }
-  // Nearly every entry: one line of the reader, a key of the next number in the section the game
-  // asks for, characters that read back as themselves.
-  const bool plain = scanned && st.entry_cr == kNone && st.scan.first_zero == kNone &&
-                     st.scan.first_invalid == kNone && st.scan.first_second == kNone &&
-                     !st.lead_pending && !st.split;
-  if (plain && model.entry_in_step(st.number)) return {};
+  // Nearly every entry: a key of the next number in the section the game asks for.
+  if (plain_entry(st, scanned) && model.entry_in_step(st.number)) return {};
   return model.entry(asked_section(st.section, model.sjis()), st.number, st.text,
                      written_bytes(st, scratch));
 }

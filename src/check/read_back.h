@@ -22,6 +22,18 @@ std::string_view written_bytes(const WalkStep& st, char (&scratch)[kWrittenMax])
 // it: between "[" and the last "]" that is a character of its own, or all after "[" without one.
 std::string_view asked_section(std::string_view section, bool sjis);
 
+// An entry piece that can change nothing for the reader: one line of it, characters that read
+// back as themselves (a piece that starts with the second half of a split character starts with
+// a byte of its own for the reader). `scanned`: the walk scanned its bytes as code page 932
+// (WalkStep::scan).
+inline bool plain_entry(const WalkStep& st, bool scanned) {
+  // kNone has every bit set: one test for the four (a split piece ends in a lead byte).
+  return scanned &&
+         (st.entry_cr & st.scan.first_zero & st.scan.first_invalid & st.scan.first_second) ==
+             kNone &&
+         !(st.lead_pending || st.skipped_trail);
+}
+
 // The step's bytes into the model; for an entry, what the game reads back (exact for any other
 // step). `scanned`: the walk scanned the entry's bytes as code page 932 (WalkStep::scan), so an
 // entry that can change nothing for the reader need not be read.

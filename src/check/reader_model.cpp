@@ -25,6 +25,12 @@ std::size_t find_character(std::string_view t, char c, bool sjis) {
   return kNone;
 }
 
+// A byte that is a character of its own and ends no line.
+constexpr bool plain_byte(char c, bool sjis) {
+  const auto b = static_cast<unsigned char>(c);
+  return b != '\r' && b != '\n' && !(sjis && is_sjis_lead(b));
+}
+
 // Whether the last byte of `t` is a character of its own.
 bool ends_in_single(std::string_view t, bool sjis) {
   if (!sjis) return !t.empty();
@@ -110,6 +116,14 @@ void ReaderModel::feed(std::string_view bytes) {
   }
   for (; i < bytes.size(); ++i) {
     const char c = bytes[i];
+    // A run of bytes that are characters of their own, no line end among them, goes in at once.
+    std::size_t run = i;
+    while (run < bytes.size() && plain_byte(bytes[run], sjis_)) ++run;
+    if (run > i + 1 && started_ && !overflow_ && line_.size() + (run - i) <= kLineKept) {
+      line_.append(bytes.substr(i, run - i));
+      i = run - 1;
+      continue;
+    }
     if (sjis_ && is_sjis_lead(static_cast<unsigned char>(c))) {
       if (i + 1 == bytes.size()) {
         lead_ = c;
@@ -203,7 +217,9 @@ void ReaderModel::section_line(std::string_view name, bool too_long) {
   extra_keys_.clear();
   section_askable_ = false;
   section_fold_.clear();
+  section_name_.clear();
   if (too_long) return;
+  section_name_.assign(name);
   section_fold_ = folded(name, sjis_);
   section_askable_ = names_.emplace(section_fold_, section_).second;
 }
@@ -272,8 +288,16 @@ ReadBack ReaderModel::entry(std::string_view asked, std::int32_t number, std::st
   } else {
     r.what = names_.count(ask_fold_) != 0 ? ReadBack::other : ReadBack::nothing;
   }
-  in_step_ = r.what == ReadBack::exact && lines_ == lines_before + 1 && lead_ == 0 && !started_;
+  in_step_ = r.what == ReadBack::exact && lines_ == lines_before + 1 && lead_ == 0 &&
+             !started_ && extra_keys_.empty();
   return r;
+}
+
+void ReaderModel::section_written(std::string_view asked) {
+  in_step_ = !started_ && lead_ == 0 && section_askable_ && next_key_ == 0 &&
+             extra_keys_.empty() &&
+             ((asked == section_name_ && asked.find('\0') == kNone) ||
+              folded(asked_name(asked), sjis_) == section_fold_);
 }
 
 ReaderModel::Answer ReaderModel::read_back(std::string_view section, std::string_view key) const {

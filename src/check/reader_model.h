@@ -57,10 +57,18 @@ class ReaderModel {
   // zero byte, lead byte at its end, or byte that reads back otherwise). Then the entry reads
   // back exactly and is taken as fed; false, and nothing changes, otherwise.
   bool entry_in_step(std::int32_t number) {
-    if (!in_step_ || number != next_key_ || !extra_keys_.empty()) return false;
+    if (!in_step_ || number != next_key_) return false;
     ++next_key_;
     return true;
   }
+
+  // Between two lines of the file, the first bytes fed.
+  bool at_line_start() const { return fed_ && !started_ && lead_ == 0; }
+
+  // A section header of story2ini's was fed, under which the game asks for section `asked`:
+  // when the reader has just started that section, as the first of its name, the entries that
+  // follow it need no reading (entry_in_step).
+  void section_written(std::string_view asked);
 
   // With keep_values, after the whole file: what a game reads for `section` and `key` (as a game
   // asks, with C strings), or nullopt-like: `found` false.
@@ -101,10 +109,12 @@ class ReaderModel {
   bool key_goes_on_ = false;      // something not blank past the limit before any "="
   // The section the reader is in.
   std::uint64_t section_ = 0;     // 0 before any; each section another number
-  std::string section_fold_;      // its name as the reader compares names
+  std::string section_name_;      // its name as written
+  std::string section_fold_;      // and as the reader compares names
   bool section_askable_ = false;  // a game can find it: the first of its name, its name short
   std::unordered_map<std::string, std::uint64_t> names_;  // folded name -> its first section
-  // Its keys that spell entry numbers: 0 up to next_key_, and the others.
+  // Its keys that spell entry numbers: 0 up to next_key_, and the others. (in_step_ is set only
+  // while there are no others.)
   std::int64_t next_key_ = 0;
   std::unordered_set<std::int32_t> extra_keys_;
   bool in_step_ = false;

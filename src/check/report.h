@@ -49,6 +49,7 @@ class Report final : public Listener {
   void finding(const Finding& f) override;
   void entry(std::uint64_t line, std::string_view section, std::int32_t number,
              std::uint64_t spoiled_at) override;
+  bool wants_entries() const override { return options_.list; }
 
   // The findings the cap left out, counted: these lines are no findings of their own.
   void left_out_lines();

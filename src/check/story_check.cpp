@@ -64,8 +64,11 @@ struct Coverage {
 
 struct CheckState {
   explicit CheckState(Listener& l)
-      : listener(l), walk(std::make_unique_for_overwrite<StoryWalk>()) {}
+      : listener(l),
+        entries_wanted(l.wants_entries()),
+        walk(std::make_unique_for_overwrite<StoryWalk>()) {}
   Listener& listener;
+  bool entries_wanted;
   EncodingSurvey survey;
   bool quiet = false;  // a UTF-16 file: every other finding would be noise
   bool sjis = true;    // the file is read as Shift_JIS unless it is UTF-8 as a whole
@@ -336,7 +339,7 @@ void entry_piece(CheckState& s) {
   const WalkStep& st = step(s);
   const std::string_view t = st.text;
   const std::int32_t number = st.number;
-  s.listener.entry(st.line, st.section, number, st.spoiled_at);
+  if (s.entries_wanted) s.listener.entry(st.line, st.section, number, st.spoiled_at);
   if (!st.continuation) entry_meant(s, t, number);
   const std::size_t cr = st.entry_cr;
   const std::size_t zero = s.sjis ? st.scan.first_zero : t.find('\0');
@@ -427,8 +430,18 @@ void begin_step(CheckState& s) {
     s.covered = {st.line, s.ln.found, s.ln.flagged, s.covered.whole_file};
   }
   if (!s.model_on) return;
+  const bool entry = !st.header_part && st.kind == PieceKind::entry;
+  // Nearly every entry reads back exactly with no reading of its record.
+  if (entry && plain_entry(st, s.sjis) && s.model.entry_in_step(st.number)) {
+    if (st.spoiled_at != 0) {
+      ++s.summary.false_alarms;
+    } else {
+      ++s.ln.exact;
+    }
+    return;
+  }
   ReadBack r = read_step(s.model, st, s.sjis, s.written);
-  if (st.header_part || st.kind != PieceKind::entry) return;
+  if (!entry) return;
   if (st.spoiled_at != 0) {
     s.summary.false_alarms += r.what == ReadBack::exact;
   } else if (r.what == ReadBack::exact) {
@@ -441,8 +454,9 @@ void begin_step(CheckState& s) {
 // The line's entries that the model reads back otherwise: a finding on the line, on its section's
 // header or about the whole file has told why; if none has, the finding of last resort.
 void settle_line(CheckState& s) {
-  const bool covered = s.ln.found || s.covered.section_found || s.covered.whole_file || s.mark;
   if (s.ln.flagged || s.covered.section_flagged) s.summary.false_alarms += s.ln.exact;
+  if (s.unexplained.empty()) return;
+  const bool covered = s.ln.found || s.covered.section_found || s.covered.whole_file || s.mark;
   for (const Unexplained& u : s.unexplained) {
     if (covered) break;
     ++s.summary.unexplained;
