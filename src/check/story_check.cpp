@@ -65,32 +65,32 @@ struct Coverage {
 struct CheckState {
   explicit CheckState(Listener& l)
       : listener(l),
-        entries_wanted(l.wants_entries()),
-        walk(std::make_unique_for_overwrite<StoryWalk>()) {}
+        walk(std::make_unique_for_overwrite<StoryWalk>()),
+        entries_wanted(l.wants_entries()) {}
   Listener& listener;
-  bool entries_wanted;
+  std::unique_ptr<StoryWalk> walk;
+  Coverage covered;
   EncodingSurvey survey;
-  bool quiet = false;  // a UTF-16 file: every other finding would be noise
-  bool sjis = true;    // the file is read as Shift_JIS unless it is UTF-8 as a whole
+  std::vector<Unexplained> unexplained;  // of the line being read
+  CheckSummary summary;
+  LineState ln;
+  // The insides of "【…】" lines that no section named when they came (folded, each once): a
+  // later section of that name makes them findings.
+  std::unordered_set<std::string> tags;
   // The byte-order mark's finding waits for line 1: behind the mark, a line 1 that is [story]
   // makes one error of the mark, the look-alike and the missing marker, once the end shows that
   // no later line starts the story.
   std::optional<Finding> mark;
   std::optional<Finding> mark_lookalike;
-  bool marker_behind_mark = false;
-  std::unique_ptr<StoryWalk> walk;
-  LineState ln;
-  bool finishing_header = false;  // the header-part line is read as a whole
-  // The insides of "【…】" lines that no section named when they came (folded, each once): a
-  // later section of that name makes them findings.
-  std::unordered_set<std::string> tags;
-  CheckSummary summary;
   // What the game reads back, decided by the one model of the reader (unless a finding about the
   // whole file covers every entry).
-  bool model_on = false;
   ReaderModel model;
-  Coverage covered;
-  std::vector<Unexplained> unexplained;  // of the line being read
+  bool entries_wanted;
+  bool quiet = false;  // a UTF-16 file: every other finding would be noise
+  bool sjis = true;    // the file is read as Shift_JIS unless it is UTF-8 as a whole
+  bool marker_behind_mark = false;
+  bool finishing_header = false;  // the header-part line is read as a whole
+  bool model_on = false;
   char written[kWrittenMax] = "";
 };
 
