@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "check/columns.h"
+#include "check/coverage.h"
 #include "check/cp932.h"
 #include "check/encoding.h"
-#include "check/finding_table.h"
 #include "check/lookalikes.h"
 #include "check/read_back.h"
 #include "check/reader_model.h"
@@ -40,26 +40,6 @@ struct LineState {
   bool split = false;            // a cut of it split a character
   SjisState header_sjis;         // a header-part line is scanned across its pieces
   CharacterCount chars;          // its characters before the piece at hand
-  bool found = false;            // some finding names it
-  bool flagged = false;          // an error or a warning names it
-  std::uint64_t exact = 0;       // its unmarked entries that the game reads back as written
-};
-
-// What the model of the reader decides about an entry that no mark covers and that reads back
-// otherwise: its finding of last resort, unless a finding on its line explains it.
-struct Unexplained {
-  std::int32_t number = 0;
-  std::string section;
-  ReadBack read_back;
-};
-
-// Which findings cover the entries: on their line, on their section's header line, about the
-// whole file.
-struct Coverage {
-  std::uint64_t section_line = 0;
-  bool section_found = false;
-  bool section_flagged = false;
-  bool whole_file = false;
 };
 
 struct CheckState {
@@ -69,9 +49,8 @@ struct CheckState {
         entries_wanted(l.wants_entries()) {}
   Listener& listener;
   std::unique_ptr<StoryWalk> walk;
-  Coverage covered;
+  EntryCoverage coverage;
   EncodingSurvey survey;
-  std::vector<Unexplained> unexplained;  // of the line being read
   CheckSummary summary;
   LineState ln;
   // The insides of "【…】" lines that no section named when they came (folded, each once): a
@@ -96,24 +75,10 @@ struct CheckState {
 
 const WalkStep& step(const CheckState& s) { return s.walk->step; }
 
-bool about_whole_file(Kind kind) {
-  return kind == Kind::no_marker || kind == Kind::utf16 || kind == Kind::bom_not_utf8 ||
-         kind == Kind::utf8_no_mark || kind == Kind::bom_hides_marker || kind == Kind::utf8_bom;
-}
-
 void emit(CheckState& s, const Finding& f) {
   if (s.quiet && f.kind != Kind::utf16) return;
   s.listener.finding(f);
-  const bool flags = severity_of(f.kind) != Severity::note;
-  if (about_whole_file(f.kind)) s.covered.whole_file = true;
-  if (f.line == s.walk->step.line) {
-    s.ln.found = true;
-    s.ln.flagged = s.ln.flagged || flags;
-  }
-  if (f.line == s.covered.section_line) {
-    s.covered.section_found = true;
-    s.covered.section_flagged = s.covered.section_flagged || flags;
-  }
+  s.coverage.finding(f, s.walk->step.line);
 }
 
 // A finding about the file as a whole (its code says so). It names line 1 all the same: editors
@@ -427,38 +392,29 @@ void story_piece(CheckState& s) {
 void begin_step(CheckState& s) {
   const WalkStep& st = step(s);
   if (st.marker || (!st.header_part && st.kind == PieceKind::section)) {
-    s.covered = {st.line, s.ln.found, s.ln.flagged, s.covered.whole_file};
+    s.coverage.section_at(st.line);
   }
   if (!s.model_on) return;
   const bool entry = !st.header_part && st.kind == PieceKind::entry;
   // Nearly every entry reads back exactly with no reading of its record.
   if (entry && plain_entry(st, s.sjis) && s.model.entry_in_step(st.number)) {
-    if (st.spoiled_at != 0) {
-      ++s.summary.false_alarms;
-    } else {
-      ++s.ln.exact;
-    }
+    s.coverage.exact(st.spoiled_at != 0);
     return;
   }
   ReadBack r = read_step(s.model, st, s.sjis, s.written);
   if (!entry) return;
-  if (st.spoiled_at != 0) {
-    s.summary.false_alarms += r.what == ReadBack::exact;
-  } else if (r.what == ReadBack::exact) {
-    ++s.ln.exact;
-  } else {
-    s.unexplained.push_back({st.number, std::string(st.section), std::move(r)});
+  if (r.what == ReadBack::exact) {
+    s.coverage.exact(st.spoiled_at != 0);
+  } else if (st.spoiled_at == 0) {
+    s.coverage.otherwise(st.number, st.section, std::move(r));
   }
 }
 
-// The line's entries that the model reads back otherwise: a finding on the line, on its section's
-// header or about the whole file has told why; if none has, the finding of last resort.
+// The line's entries that the model reads back otherwise and no finding explains: the finding of
+// last resort.
 void settle_line(CheckState& s) {
-  if (s.ln.flagged || s.covered.section_flagged) s.summary.false_alarms += s.ln.exact;
-  if (s.unexplained.empty()) return;
-  const bool covered = s.ln.found || s.covered.section_found || s.covered.whole_file || s.mark;
-  for (const Unexplained& u : s.unexplained) {
-    if (covered) break;
+  for (const EntryCoverage::Otherwise& u :
+       s.coverage.line_ends(step(s).line, s.mark.has_value())) {
     ++s.summary.unexplained;
     Finding f = at_entry(s, Kind::unexplained, u.number);
     f.texts.section = u.section;
@@ -466,7 +422,6 @@ void settle_line(CheckState& s) {
     if (u.read_back.value_known) f.texts.quoted = u.read_back.value;
     emit(s, f);
   }
-  s.unexplained.clear();
 }
 
 // The line ends (`lf`: with its line end): what only its whole length tells.
@@ -585,7 +540,7 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener,
   s.sjis = !s.survey.utf8;
   read_as_utf8(w, s.survey.utf8);
   encoding_findings(s);
-  s.model_on = !s.covered.whole_file && !s.mark;
+  s.model_on = !s.coverage.whole_file() && !s.mark;
   WalkStatus status = WalkStatus::step;
   while ((status = next_step(w)) == WalkStatus::step) {
     const WalkStep& st = w.step;
@@ -612,6 +567,7 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener,
   close_walk(w);
   tags_named_later(s, io, name);
   finish_file(s, io, name, end_column, end_char_column);
+  s.summary.false_alarms = s.coverage.false_alarms();
   return s.summary;
 }
 
