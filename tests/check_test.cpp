@@ -195,6 +195,21 @@ const std::vector<FindingCase>& finding_cases() {
       {"a glued header that hides a later one",
        "[story]\n[" + std::string(997, 'h') + "]  \nx\n[" + std::string(997, 'h') + "]\ny\n", 2,
        {"2 E104", "4 E106"}},
+      // A lone CR in a long header's first 999 bytes: the reader reads every line of what is
+      // glued, and [b] there hides the later [b].
+      {"a glued header whose second reader line names a section",
+       "[story]\n[a\r[b]" + std::string(1000, 'h') + "\nz\nw\n[b]\nv\n", 2,
+       {"2 E104", "5 E106"}},
+      // Header-part lines longer than the checker keeps of them: a lone CR far in still starts
+      // a reader line, and a "]" far in still closes the name.
+      {"[story] after a lone CR 70 KiB into a header-part line",
+       "k=" + std::string(70000, 'h') + "\r[story]\n[story]\na\n", 2,
+       {"1:70003 W209", "2 E106"}},
+      {"a section after a lone CR 70 KiB into a header-part line",
+       "x" + std::string(70000, 'h') + "\r[c]\n0=z\n[story]\n[c]\na\n", 2,
+       {"1:70002 W209", "4 E106"}},
+      {"a header-part name closed 70 KiB in", "[" + std::string(70000, 'h') + "]\nk=v\n[story]\na\n",
+       0, {}},
       // One finding for what the mark does, whatever the bytes behind it.
       {"[story] behind the mark, Shift_JIS after it", lit("\xEF\xBB\xBF[story]\n\x82\xA0\n"), 2,
        {"1 E116"}},

@@ -20,6 +20,8 @@ class ReaderSection {
   // section from the game, so its entries are not where the game looks for them.
   std::uint64_t header(std::string_view name, std::string_view label, std::uint64_t line,
                        bool in_story);
+  // A header-part header whose name is too long for a game to ask for.
+  void long_header(std::string_view label) { starts(0, label); }
   // The marker: the reader's "[story]" section.
   std::uint64_t marker(std::uint64_t line);
   // A header the writer did not write as one: after a lone CR, glued onto a long header's first

@@ -68,7 +68,6 @@ struct CheckState {
   bool quiet = false;  // a UTF-16 file: every other finding would be noise
   bool sjis = true;    // the file is read as Shift_JIS unless it is UTF-8 as a whole
   bool marker_behind_mark = false;
-  bool finishing_header = false;  // the header-part line is read as a whole
   bool model_on = false;
   char written[kWrittenMax] = "";
 };
@@ -90,10 +89,9 @@ Finding whole_file(Kind kind) {
   return f;
 }
 
-// The column in characters of byte column `column` of the line being read: in the header-part
-// line kept whole, or in the pieces read before and the piece at hand.
+// The column in characters of byte column `column` of the line being read, in the piece at hand
+// (the pieces before it counted).
 std::uint64_t character_column(const CheckState& s, std::uint64_t column) {
-  if (s.finishing_header) return column_in_characters(s.walk->header_line, {}, column, s.sjis);
   return column_in_characters(step(s).text, s.ln.chars, column - step(s).offset, s.sjis);
 }
 
@@ -173,11 +171,10 @@ void check_bytes(CheckState& s, std::string_view text, SjisState& state, std::ui
                offset);
 }
 
-// A header-part line read whole, as the reader reads it: the names it gives, a lone CR that
-// splits it, a "[" line that the reader does not close.
-void finish_header_line(CheckState& s) {
+// Header-part reader lines, as the reader reads them: the names they give, a lone CR that splits
+// the line, a "[" line that the reader does not close.
+void header_reader_lines(CheckState& s) {
   const WalkStep& st = step(s);
-  s.finishing_header = true;
   for (const ReaderEvent& e : st.events) {
     if (e.what == ReaderEvent::header_part) report_duplicate(s, e);
   }
@@ -187,7 +184,6 @@ void finish_header_line(CheckState& s) {
     f.texts.into = s.walk->reader.label();  // the section before it, if any
     emit(s, f);
   }
-  s.finishing_header = false;
 }
 
 void header_piece(CheckState& s) {
@@ -547,7 +543,7 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener,
     begin_step(s);
     if (st.header_part) {
       header_piece(s);
-      if (st.header_line_done) finish_header_line(s);
+      if (st.header_lines_read) header_reader_lines(s);
     } else {
       story_piece(s);
     }
@@ -561,7 +557,7 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener,
   const std::uint64_t end_column = end.offset + 1;
   const std::uint64_t end_char_column = s.ln.chars.count + 1;
   if (end.continuation) {
-    if (end.header_line_done) finish_header_line(s);
+    if (end.header_lines_read) header_reader_lines(s);
     finish_line(s, false);
   }
   close_walk(w);

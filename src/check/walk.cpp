@@ -17,47 +17,89 @@ WalkStep& rare_step(StoryWalk& w) {
   return w.step;
 }
 
-// A header-part line as the reader reads it, whole: each of its reader lines that is a header
-// starts a section.
-void finish_header_line(StoryWalk& w) {
-  WalkStep& st = rare_step(w);
+// A header-part reader line, ended by a lone CR (at story column `cr_column`) or by the line's
+// end (0): a header starts a section, a line with "=" is a key.
+void header_reader_line(StoryWalk& w, std::string_view sub, bool closes_later,
+                        std::uint64_t cr_column) {
+  WalkStep& st = w.step;
   const bool sjis = sjis_of(w);
-  std::string_view text = w.header_line;
-  if (st.line == 1 && text.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
-    text.remove_prefix(kUtf8Bom.size());
+  if (cr_column > 0 && !w.header_cr_told) {
+    w.header_cr_told = true;
+    st.header_cr_column = cr_column;
   }
-  const std::size_t bom = w.header_line.size() - text.size();
-  st.header_line_done = true;
-  for_each_reader_line(text, sjis, [&](std::string_view sub, std::size_t offset) {
-    if (offset > 0 && st.header_cr_column == 0) st.header_cr_column = bom + offset;
-    const std::string_view t = reader_trim(sub);
-    if (t.empty()) return;
-    const ReaderHeader h = t[0] == '[' ? read_header(t, sjis) : ReaderHeader{};
-    if (!h.closed) {
-      if (t[0] == '[') st.header_unclosed = true;
-      // A key a game can ask for: a line with "=" (an unclosed header's line too).
-      if (t.find('=') != kNone) {
-        st.events.push_back(
-            {ReaderEvent::header_key, reader_trim(t.substr(0, t.find('='))), {}, t});
-      }
-      return;
+  const std::string_view t = reader_trim(sub);
+  if (t.empty()) return;
+  const ReaderHeader h = t[0] == '[' ? read_header(t, sjis) : ReaderHeader{};
+  if (t[0] == '[' && closes_later) {
+    // Its "]" lies past what is kept: a section whose name no game asks for.
+    w.reader.long_header(t);
+    return;
+  }
+  if (!h.closed) {
+    if (t[0] == '[' && !w.header_unclosed_told) {
+      w.header_unclosed_told = true;
+      st.header_unclosed = true;
     }
-    const std::string_view label = t.substr(0, h.name.size() + 2);
-    ReaderEvent e{ReaderEvent::header_part, h.name, label, t};
-    e.first = w.reader.header(h.name, label, st.line, false);
-    st.events.push_back(e);
-  });
+    // A key a game can ask for: a line with "=" (an unclosed header's line too).
+    if (t.find('=') != kNone) {
+      st.events.push_back(
+          {ReaderEvent::header_key, reader_trim(t.substr(0, t.find('='))), {}, t});
+    }
+    return;
+  }
+  const std::string_view label = t.substr(0, h.name.size() + 2);
+  ReaderEvent e{ReaderEvent::header_part, h.name, label, t};
+  e.first = w.reader.header(h.name, label, st.line, false);
+  st.events.push_back(e);
 }
 
-void keep_header_text(StoryWalk& w, std::string_view text) {
-  const std::size_t room = kHeaderLineKept - std::min(kHeaderLineKept, w.header_line.size());
-  w.header_line.append(text.substr(0, room));
+// The reader line read so far ends: it is kept with the others this piece ends, until the next.
+void end_reader_line(StoryWalk& w, std::uint64_t cr_column) {
+  w.done_lines.push_back({w.done_text.size(), w.reader_line.size(), w.closes_later, cr_column});
+  w.done_text += w.reader_line;
+  w.reader_line.clear();
+  w.closes_later = false;
+}
+
+// Header-part text as the reader reads it, a piece at a time: a lone CR ends a reader line, which
+// is read then (up to kHeaderLineKept bytes of it; a "]" past them is followed); `line_ends`: so
+// does the end of the story's line.
+void header_text(StoryWalk& w, std::string_view text, bool line_ends) {
+  WalkStep& st = rare_step(w);
+  const bool sjis = sjis_of(w);
+  w.done_lines.clear();
+  w.done_text.clear();
+  if (st.line == 1 && st.offset == 0 && text.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+    text.remove_prefix(kUtf8Bom.size());
+  }
+  const std::uint64_t start = st.offset + (st.text.size() - text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool second_half = w.reader_lead && c != '\0';
+    w.reader_lead = !second_half && sjis && is_sjis_lead(static_cast<unsigned char>(c));
+    if (c == '\r' && !second_half) {
+      end_reader_line(w, start + i + 1);
+    } else if (w.reader_line.size() < kHeaderLineKept) {
+      w.reader_line += c;
+    } else if (c == ']' && !second_half) {
+      w.closes_later = true;
+    }
+  }
+  if (line_ends) {
+    end_reader_line(w, 0);
+    w.reader_lead = w.header_cr_told = w.header_unclosed_told = false;
+  }
+  for (const StoryWalk::DoneLine& d : w.done_lines) {
+    header_reader_line(w, std::string_view(w.done_text).substr(d.at, d.size), d.closes_later,
+                       d.cr_column);
+  }
+  st.header_lines_read = true;
 }
 
 void header_piece(StoryWalk& w) {
   WalkStep& st = w.step;
   if (!w.cursor.header_piece(st.text.data(), st.text.size(), st.lf)) {
-    keep_header_text(w, st.text);
+    header_text(w, st.text, st.lf);
     return;
   }
   st.marker = true;
@@ -67,8 +109,7 @@ void header_piece(StoryWalk& w) {
   if (st.continuation) {
     // The marker as the tail of a long line: story2ini starts the story, but in story.ini the
     // marker is glued onto the bytes before it, and the reader has no [story] section.
-    keep_header_text(w, st.text);
-    finish_header_line(w);
+    header_text(w, st.text, true);
     w.reader.glued_marker(st.line);
     return;
   }
@@ -153,9 +194,15 @@ void glued_header(StoryWalk& w) {
   w.reader.misplace_from(st.line);
   const std::size_t cr = first_reader_cr(line, sjis);
   const ReaderLine r = read_reader_line(std::string_view(line).substr(0, cr), sjis);
-  if (r.what != ReaderLine::section) return;
-  w.reader.unwritten_header(r.name, r.header, st.line);
-  st.events.push_back({ReaderEvent::glued, r.name, r.header, r.header});
+  if (r.what == ReaderLine::section) {
+    w.reader.unwritten_header(r.name, r.header, st.line);
+    st.events.push_back({ReaderEvent::glued, r.name, r.header, r.header});
+  }
+  // The reader's lines after a lone CR in it start sections and take keys as any others (a CR in
+  // the header's first 999 bytes is in the story's line at the same place).
+  if (cr != kNone) {
+    after_cr(w, std::string_view(line).substr(cr + 1), std::min(cr, w.section.size()) + 1);
+  }
 }
 
 // A long line's later piece that starts with "[": a section the writer did not write.
@@ -270,7 +317,7 @@ void new_step(StoryWalk& w, std::string_view text, bool lf) {
     st.glued = false;
     st.header = HeaderLine{};
     st.label_before = {};
-    st.header_line_done = false;
+    st.header_lines_read = false;
     st.header_cr_column = 0;
     st.header_unclosed = false;
   }
@@ -284,8 +331,6 @@ void new_step(StoryWalk& w, std::string_view text, bool lf) {
   st.offset = w.length;
   st.line_kind = w.line_kind;
   st.section = w.cursor.phase == Phase::story ? std::string_view(w.section) : std::string_view();
-  // The line before is kept until now: the check reads its columns.
-  if (w.pieces == 0) w.header_line.clear();
 }
 
 // The line ends: the next piece starts a line of its own.
@@ -307,13 +352,12 @@ WalkStatus next_step(StoryWalk& w) {
   if (status != PieceStatus::piece) {
     // An unfinished header-part line is read by the reader all the same.
     new_step(w, {}, false);
-    if (w.cursor.phase == Phase::header && w.pieces > 0) finish_header_line(w);
+    if (w.cursor.phase == Phase::header && w.pieces > 0) header_text(w, {}, true);
     return status == PieceStatus::end ? WalkStatus::end : WalkStatus::failed;
   }
   new_step(w, std::string_view(piece.text, piece.text_size), piece.lf);
   if (w.cursor.phase == Phase::header) {
     header_piece(w);
-    if (w.step.lf && !w.step.marker) finish_header_line(w);
   } else {
     story_piece(w);
   }

@@ -78,8 +78,9 @@ struct WalkStep {
   // Without the scan, `lead_pending` is known only for a cut piece.
   SjisScan scan;
   HeaderLine header;  // a story section's header, when it is read (`whole`)
-  // The header-part line ends with this piece: its first lone CR's column (0: none) and whether
-  // one of its reader lines starts with "[" and does not close.
+  // Header-part reader lines this piece ended: the story line's first lone CR, when it is among
+  // them (its column; 0: none), and whether one of them is the line's first to start with "["
+  // and not close.
   std::uint64_t header_cr_column = 0;
   PieceKind kind = PieceKind::blank;       // behind the marker
   PieceKind line_kind = PieceKind::blank;  // of its line's first piece
@@ -94,7 +95,7 @@ struct WalkStep {
   bool split = false;          // a cut entry piece that ends in the first half of a character
   bool glued = false;          // a long header's later piece, glued on by the reader
   bool lead_pending = false;
-  bool header_line_done = false;
+  bool header_lines_read = false;  // reader lines of the header part ended with this piece
   bool header_unclosed = false;
   // One of the facts few pieces have was set (the marker, a header, events, a split or glued
   // piece, a header-part line's end): only then does the next step clear them.
@@ -116,7 +117,21 @@ struct StoryWalk {
   PieceKind line_kind = PieceKind::blank;
   bool glued = false;       // its long header has had a piece glued on
   bool skip_trail = false;  // its next piece starts with the second half of a split character
-  std::string header_line;  // a header-part line read so far, up to kHeaderLineKept bytes
+  // The header part's reader line read so far (up to kHeaderLineKept bytes), whether a lead byte
+  // ends it, whether a "]" came past what is kept; the reader lines this piece ended.
+  std::string reader_line;
+  bool reader_lead = false;
+  bool closes_later = false;
+  struct DoneLine {
+    std::size_t at = 0;
+    std::size_t size = 0;
+    bool closes_later = false;
+    std::uint64_t cr_column = 0;  // of the lone CR that ended it, or 0
+  };
+  std::vector<DoneLine> done_lines;
+  std::string done_text;
+  bool header_cr_told = false;        // the story line's first lone CR has been told
+  bool header_unclosed_told = false;  // and an unclosed "[" line of it
   std::string section;      // WalkStep::section
   std::string section_before;
   std::string whole_header;  // a 999-byte header read whole when its line end comes alone
@@ -126,8 +141,8 @@ struct StoryWalk {
   char buf[kBufSize] = "";
 };
 
-// A header-part line is read for section names as an INI reader reads it, whole: up to this many
-// bytes of it are kept (a name longer than that is compared on them).
+// A header-part line is read for section names as an INI reader reads it, a reader line at a
+// time: up to this many bytes of each are kept (a name longer than that no game asks for).
 inline constexpr std::size_t kHeaderLineKept = std::size_t{64} * 1024;
 
 // Opens `name` as story2ini opens story.txt.
