@@ -1498,6 +1498,30 @@ TEST(Check, ReadFailureIsToldInBothLanguages) {
   }
 }
 
+// A pipe cannot be read twice: its encoding is told from its first read, so that it gets the
+// findings a file of the same bytes gets (a UTF-8 story with the mark is no clean pass, a UTF-16
+// one has its explanation).
+TEST(Check, PipeIsSurveyedFromItsFirstRead) {
+  const std::string stories[] = {
+      lit("\xEF\xBB\xBFx=1\r\n[story]\r\n\xE3\x81\x82\r\n"),
+      lit("\xFF\xFE[\0s\0t\0o\0r\0y\0]\0\r\0\n\0a\0\r\0\n\0"),
+      lit("[story]\n\xE3\x81\x82\xE3\x81\x84\n"),
+      lit("[story]\n\x82\xA0\n"),
+  };
+  for (const std::string& story : stories) {
+    SCOPED_TRACE(story);
+    FakeIo disk;
+    disk.files["story.txt"] = story;
+    FakeIo pipe;
+    pipe.files["story.txt"] = story;
+    pipe.kinds["story.txt"] = FileKind::pipe;
+    const testing::CheckRun from_disk = run_check(disk, {"--all"});
+    const testing::CheckRun from_pipe = run_check(pipe, {"--all"});
+    EXPECT_EQ(from_pipe.report, from_disk.report);
+    EXPECT_EQ(from_pipe.status, from_disk.status);
+  }
+}
+
 // A report that cannot be written (a full disk) is no clean run: exit status 2, and a line on
 // standard error in the report's language; --list and a story with findings alike.
 TEST(Check, FailedReportWriteIsAnError) {

@@ -302,23 +302,70 @@ void count_lines_after_ctrl_z(const unsigned char* b, std::size_t n, EncodingSur
 
 }  // namespace
 
-EncodingSurvey survey_encoding(Io& io, const char* name, bool whole) {
+namespace {
+
+// A survey as its blocks come.
+struct SurveyReading {
   EncodingSurvey survey;
-  FileHandle file = kNoFile;
-  FileKind kind = FileKind::disk;
-  if (!io.open_read(name, file, kind)) return survey;
-  survey.opened = true;
-  if (kind != FileKind::disk) {
-    survey.pipe = true;
-    io.close(file);
-    return survey;
-  }
-  // Zeroed, so that no test of the first bytes of a short file can see an earlier read's bytes.
-  const std::unique_ptr<unsigned char[]> block(new unsigned char[kSurveyBlock]());
   Utf8State utf8;
   std::uint64_t zeros[2] = {0, 0};
   bool text_after = false;  // the line behind a Ctrl-Z read so far holds text
-  std::uint64_t at = 0;
+  std::uint64_t at = 0;     // bytes surveyed so far
+};
+
+void survey_block(SurveyReading& s, const unsigned char* b, std::size_t n) {
+  EncodingSurvey& survey = s.survey;
+  if (s.at == 0) {
+    survey.utf16 = n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
+    survey.utf8_bom = n >= 3 && std::string_view(reinterpret_cast<const char*>(b), 3) == kUtf8Bom;
+  }
+  for (std::uint64_t i = s.at; i < s.at + n && i < kUtf16Window; ++i) {
+    if (b[i - s.at] == 0) ++s.zeros[i % 2];
+  }
+  std::size_t after = 0;  // where the bytes behind a Ctrl-Z start in this block
+  if (!survey.has_ctrl_z) {
+    // The mark's bytes are no Ctrl-Z, so the text before one is never shorter than the mark.
+    const std::size_t skip = s.at == 0 && survey.utf8_bom ? 3 : 0;
+    std::size_t text = n;
+    if (const void* z = std::memchr(b, 0x1A, n)) {
+      text = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - b);
+      survey.has_ctrl_z = true;
+      after = text + 1;
+    }
+    scan_utf8(b + skip, text - skip, s.utf8);
+    if (!survey.has_ctrl_z) after = n;
+  }
+  count_lines_after_ctrl_z(b + after, n - after, survey, s.text_after);
+  s.at += n;
+}
+
+// `cut`: the bytes end where the reading stopped, maybe inside a character.
+EncodingSurvey finish_survey(SurveyReading& s, bool cut) {
+  EncodingSurvey& survey = s.survey;
+  survey.known = true;
+  if (s.text_after) ++survey.lines_after_ctrl_z;
+  const std::uint64_t pairs = (s.at < kUtf16Window ? s.at : kUtf16Window) / 2;
+  if (pairs >= 2 && (s.zeros[0] * 2 > pairs || s.zeros[1] * 2 > pairs)) survey.utf16 = true;
+  survey.utf8_valid = s.utf8.valid && (cut || s.utf8.due == 0);
+  survey.utf8 = survey.utf8_valid && s.utf8.non_ascii;
+  return survey;
+}
+
+}  // namespace
+
+EncodingSurvey survey_encoding(Io& io, const char* name, bool whole) {
+  SurveyReading s;
+  FileHandle file = kNoFile;
+  FileKind kind = FileKind::disk;
+  if (!io.open_read(name, file, kind)) return s.survey;
+  s.survey.opened = true;
+  if (kind != FileKind::disk) {
+    s.survey.pipe = true;
+    io.close(file);
+    return s.survey;
+  }
+  // Zeroed, so that no test of the first bytes of a short file can see an earlier read's bytes.
+  const std::unique_ptr<unsigned char[]> block(new unsigned char[kSurveyBlock]());
   bool ok = true;
   for (;;) {
     const IoResult r = read_retrying(io, file, reinterpret_cast<char*>(block.get()), kSurveyBlock);
@@ -327,35 +374,12 @@ EncodingSurvey survey_encoding(Io& io, const char* name, bool whole) {
       break;
     }
     if (r.count == 0) break;
-    const unsigned char* b = block.get();
-    std::size_t n = r.count;
-    if (at == 0) {
-      survey.utf16 = n >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF));
-      survey.utf8_bom = n >= 3 && std::string_view(reinterpret_cast<const char*>(b), 3) == kUtf8Bom;
-    }
-    for (std::uint64_t i = at; i < at + n && i < kUtf16Window; ++i) {
-      if (b[i - at] == 0) ++zeros[i % 2];
-    }
-    std::size_t after = 0;  // where the bytes behind a Ctrl-Z start in this block
-    if (!survey.has_ctrl_z) {
-      // The mark's bytes are no Ctrl-Z, so the text before one is never shorter than the mark.
-      const std::size_t skip = at == 0 && survey.utf8_bom ? 3 : 0;
-      std::size_t text = n;
-      if (const void* z = std::memchr(b, 0x1A, n)) {
-        text = static_cast<std::size_t>(static_cast<const unsigned char*>(z) - b);
-        survey.has_ctrl_z = true;
-        after = text + 1;
-      }
-      scan_utf8(b + skip, text - skip, utf8);
-      if (!survey.has_ctrl_z) after = n;
-    }
-    count_lines_after_ctrl_z(b + after, n - after, survey, text_after);
-    at += n;
+    survey_block(s, block.get(), r.count);
     // Once the text is known to be no UTF-8 and the UTF-16 window is behind, the rest could
     // only tell where a Ctrl-Z is, which the reading of the story finds by itself: so a story
     // that is no UTF-8 is read once, not twice.
-    if (!whole && !utf8.valid && at >= kUtf16Window && !survey.has_ctrl_z) {
-      survey.partial = true;
+    if (!whole && !s.utf8.valid && s.at >= kUtf16Window && !s.survey.has_ctrl_z) {
+      s.survey.partial = true;
       break;
     }
   }
@@ -365,12 +389,16 @@ EncodingSurvey survey_encoding(Io& io, const char* name, bool whole) {
     failed.opened = true;
     return failed;
   }
-  survey.known = true;
-  if (text_after) ++survey.lines_after_ctrl_z;
-  const std::uint64_t pairs = (at < kUtf16Window ? at : kUtf16Window) / 2;
-  if (pairs >= 2 && (zeros[0] * 2 > pairs || zeros[1] * 2 > pairs)) survey.utf16 = true;
-  survey.utf8_valid = utf8.valid && utf8.due == 0;
-  survey.utf8 = survey.utf8_valid && utf8.non_ascii;
+  return finish_survey(s, false);
+}
+
+EncodingSurvey survey_first_block(std::string_view bytes) {
+  SurveyReading s;
+  s.survey.opened = true;
+  s.survey.pipe = true;
+  survey_block(s, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  EncodingSurvey survey = finish_survey(s, true);
+  survey.partial = true;  // what comes later is not known
   return survey;
 }
 

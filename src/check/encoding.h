@@ -80,4 +80,8 @@ struct EncodingSurvey {
 // file, gives a survey that is not known.
 EncodingSurvey survey_encoding(Io& io, const char* name, bool whole = false);
 
+// A pipe cannot be read twice: its survey is made of the bytes its first read gave (`known`,
+// `pipe` and `partial` set; a character cut at their end is no fault).
+EncodingSurvey survey_first_block(std::string_view bytes);
+
 }  // namespace story2ini::check

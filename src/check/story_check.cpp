@@ -482,7 +482,7 @@ void finish_file(CheckState& s, Io& io, const char* name, std::uint64_t end_colu
   const bool ended = s.walk->in.ended;
   // The reading stopped at a Ctrl-Z that the survey did not reach: what follows it is counted
   // now, from a second reading of the whole file, which only such a story pays for.
-  if (ended && s.survey.known && s.survey.partial) {
+  if (ended && s.survey.known && s.survey.partial && !s.survey.pipe) {
     const EncodingSurvey whole = survey_encoding(io, name, true);
     s.survey.has_ctrl_z = whole.known && whole.has_ctrl_z;
     s.survey.lines_after_ctrl_z = whole.known ? whole.lines_after_ctrl_z : 0;
@@ -527,18 +527,28 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener,
   if (!open_walk(io, name, w)) return s.summary;
   s.summary.opened = true;
   // Only a disk file is opened a second time: a pipe's writer would lose what it wrote to the
-  // first reader.
-  if (surveyed != nullptr) {
+  // first reader. A pipe is surveyed from its first read, which its first piece lies in.
+  WalkStatus status = WalkStatus::step;
+  bool first_taken = false;
+  if (surveyed != nullptr && !surveyed->pipe) {
     s.survey = *surveyed;
   } else if (w.in.kind == FileKind::disk) {
     s.survey = survey_encoding(io, name);
+  } else {
+    status = next_step(w);
+    first_taken = true;
+    // The block holds the first read still when the first piece came whole from it.
+    const std::string_view block(w.in.block.data(), w.in.end);
+    if (status == WalkStatus::step && block.substr(0, w.step.text.size()) == w.step.text) {
+      s.survey = survey_first_block(block);
+    }
   }
   s.sjis = !s.survey.utf8;
   read_as_utf8(w, s.survey.utf8);
   encoding_findings(s);
   s.model_on = !s.coverage.whole_file() && !s.mark;
-  WalkStatus status = WalkStatus::step;
-  while ((status = next_step(w)) == WalkStatus::step) {
+  if (!first_taken) status = next_step(w);
+  for (; status == WalkStatus::step; status = next_step(w)) {
     const WalkStep& st = w.step;
     begin_step(s);
     if (st.header_part) {
