@@ -195,6 +195,9 @@ const std::vector<FindingCase>& finding_cases() {
       {"a glued header that hides a later one",
        "[story]\n[" + std::string(997, 'h') + "]  \nx\n[" + std::string(997, 'h') + "]\ny\n", 2,
        {"2 E104", "4 E106"}},
+      // Blanks before a marker that ends a long header-part line: the reader trims them.
+      {"999 blanks before [story]", story("", ' ', 999, "[story]\nx\n[a]\ny\n"), 0, {}},
+      {"1998 tabs before [story]", story("", '\t', 1998, "[story]\nx\n"), 0, {}},
       // A lone CR in a long header's first 999 bytes: the reader reads every line of what is
       // glued, and [b] there hides the later [b].
       {"a glued header whose second reader line names a section",

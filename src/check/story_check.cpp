@@ -203,11 +203,11 @@ void header_piece(CheckState& s) {
   if (st.marker) {
     s.summary.marker = true;
     s.summary.sections = 1;
-    if (st.continuation) {
+    if (st.marker_glued) {
       // The marker as the tail of a long line: story2ini starts the story, but in story.ini
       // the marker is glued onto the bytes before it, and the reader has no [story] section.
       emit(s, at_line(s, Kind::marker_glued));
-    } else {
+    } else if (!st.continuation) {
       report_duplicate(s, st.events.front());
     }
     return;

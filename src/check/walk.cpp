@@ -110,7 +110,12 @@ void header_piece(StoryWalk& w) {
     // The marker as the tail of a long line: story2ini starts the story, but in story.ini the
     // marker is glued onto the bytes before it, and the reader has no [story] section.
     header_text(w, st.text, true);
-    w.reader.glued_marker(st.line);
+    // Unless only blanks come before it: the reader trims them and reads [story] all the same.
+    const bool alone = !w.done_lines.empty() &&
+                       reader_trim(std::string_view(w.done_text).substr(w.done_lines.back().at)) ==
+                           kStorySection;
+    st.marker_glued = !alone;
+    if (st.marker_glued) w.reader.glued_marker(st.line);
     return;
   }
   ReaderEvent e{ReaderEvent::marker, "story", kStorySection, kStorySection};
@@ -313,6 +318,7 @@ void new_step(StoryWalk& w, std::string_view text, bool lf) {
     st.section_before = {};
     st.events.clear();
     st.marker = false;
+    st.marker_glued = false;
     st.split = false;
     st.glued = false;
     st.header = HeaderLine{};

@@ -90,6 +90,7 @@ struct WalkStep {
   bool cut = false;            // 999 bytes with no line end: the line goes on
   bool header_part = false;    // read before the marker (the marker's own piece included)
   bool marker = false;         // it is the marker
+  bool marker_glued = false;   // the marker as the tail of a long line, after more than blanks
   bool skipped_trail = false;  // a piece whose first byte is the second half of a character the
                                // cut before split (sjis only)
   bool split = false;          // a cut entry piece that ends in the first half of a character
