@@ -195,6 +195,16 @@ const std::vector<FindingCase>& finding_cases() {
       {"a glued header that hides a later one",
        "[story]\n[" + std::string(997, 'h') + "]  \nx\n[" + std::string(997, 'h') + "]\ny\n", 2,
        {"2 E104", "4 E106"}},
+      // A later piece with a lone CR: the reader's lines are "[y" and "[d]".
+      {"a later piece [y CR [d]", "[story]\n[a]\n" + std::string(999, 'a') + "[y\r[d]\nz\nw\n", 2,
+       {"3:1000 E103"}},
+      // A later piece of 999 bytes that closes, glued onto the next piece.
+      {"a later 999-byte header glued onto the next piece",
+       "[story]\n[a]\n" + std::string(999, 'a') + "[" + std::string(997, 'h') + "]q\nz\n", 2,
+       {"3:1000 E103", "3 E104"}},
+      // "[b]" glued into a long header is no section of the reader's: a later [b] is the first.
+      {"a [b] glued into a long header hides nothing",
+       "[story]\n[" + std::string(998, 'h') + "[b]\nx\n[b]\ny\n", 2, {"2 E104"}},
       // Blanks before a marker that ends a long header-part line: the reader trims them.
       {"999 blanks before [story]", story("", ' ', 999, "[story]\nx\n[a]\ny\n"), 0, {}},
       {"1998 tabs before [story]", story("", '\t', 1998, "[story]\nx\n"), 0, {}},
@@ -664,6 +674,10 @@ const std::vector<MessageCase>& message_cases() {
           {"E103", lit("[story]\n") + std::string(998, 'a') + lit("\x81[\x83\x8B\n"),
            R"(story.txt:2:999: error: this line is cut every 999 bytes (about 499 full-width characters), and its piece 2 starts with '[': story2ini starts a section there and numbers the entries after it from 0 again, but the game sees no ']' and keeps them in [story], where the entries with the same numbers come first and win; split the line where you want it [E103])",
            R"(story.txt:2:999: error: この行は 999 バイト（全角で約 499 文字）ごとに切られ、2 番目の部分が [ で始まるため、story2ini はそこからセクションを始め、後のエントリを 0 から数え直します。しかしゲームには「]」が見えないため、それらは [story] に入り、そこにある同じ番号のエントリが優先されます。好きな位置で行を分けてください。 [E103])"},
+          // A piece that goes out with no line break: the reader reads it with the next.
+          {"E103", lit("[story]\n") + std::string(999, 'a') + "[" + std::string(998, 'h') + "q\n",
+           R"(story.txt:2:1000: error: this line is cut every 999 bytes (about 499 full-width characters), and its piece 2 starts with '[': story2ini starts a section there and numbers the entries after it from 0 again, but that piece goes out with no line break, so the game reads it and the next piece as one line; split the line where you want it [E103])",
+           R"(story.txt:2:1000: error: この行は 999 バイト（全角で約 499 文字）ごとに切られ、2 番目の部分が [ で始まるため、story2ini はそこからセクションを始め、後のエントリを 0 から数え直します。しかしその部分は改行なしで書き出され、ゲームは次の部分と合わせて 1 行として読みます。好きな位置で行を分けてください。 [E103])"},
           {"E104", lit("[story]\n[") + std::string(1000, 't') + lit("]\nnext\n"),
            R"(story.txt:2: error: section header [ttttttttttttttttttttttttttttttttttttttt… is 1000 bytes or longer: story2ini writes its first 999 bytes without a line break, the next line is glued onto it, and the game finds neither the section nor that line; shorten it [E104])",
            R"(story.txt:2: error: セクション見出し [ttttttttttttttttttttttttttttttttttttttt… が 1000 バイト以上あるため、story2ini は先頭の 999 バイトを改行なしで書き、次の行がつながります。ゲームにはこのセクションもその行も見えません。見出しを短くしてください。 [E104])"},

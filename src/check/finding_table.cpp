@@ -37,16 +37,20 @@ constexpr KindRow kRows[] = {
      "E103",
      {},
      "this line is cut every 999 bytes (about 499 full-width characters), and its piece "
-     "{pieces} starts with '[': {header?from there it is the section header {header}, and the "
-     "entries after it count from 0 in it instead of going on in {section}|story2ini starts a "
-     "section there and numbers the entries after it from 0 again, but the game sees no ']' and "
-     "keeps them in {section}, where the entries with the same numbers come first and win}; "
-     "split the line where you want it",
+     "{pieces} starts with '[': {glued?story2ini starts a section there and numbers the entries "
+     "after it from 0 again, but that piece goes out with no line break, so the game reads it "
+     "and the next piece as one line|{header?from there it is the section header {header}, and "
+     "the entries after it count from 0 in it instead of going on in {section}|story2ini starts "
+     "a section there and numbers the entries after it from 0 again, but the game sees no ']' "
+     "and keeps them in {section}, where the entries with the same numbers come first and "
+     "win}}; split the line where you want it",
      "この行は 999 バイト（全角で約 499 文字）ごとに切られ、{pieces} 番目の部分が [ で始まる"
-     "ため、{header?そこからはセクション見出し {header} になります。後のエントリは {section} の"
+     "ため、{glued?story2ini はそこからセクションを始め、後のエントリを 0 から数え直します。"
+     "しかしその部分は改行なしで書き出され、ゲームは次の部分と合わせて 1 行として読みます。|"
+     "{header?そこからはセクション見出し {header} になります。後のエントリは {section} の"
      "続きではなく、そのセクションの 0 から数えられます。|story2ini はそこからセクションを始め、"
      "後のエントリを 0 から数え直します。しかしゲームには「]」が見えないため、それらは "
-     "{section} に入り、そこにある同じ番号のエントリが優先されます。}好きな位置で行を分けて"
+     "{section} に入り、そこにある同じ番号のエントリが優先されます。}}好きな位置で行を分けて"
      "ください。"},
     {Kind::long_section_header,
      Severity::error,

@@ -132,6 +132,7 @@ struct Finding {
   unsigned differs = 0;    // marker_lookalike: the MarkerDifference bits
   Unclosed unclosed = Unclosed::no_bracket;
   bool wide_space = false;  // blank_before_bracket: a full-width space among the blanks
+  bool glued_next = false;  // continuation_section: the piece goes out with no line break
   bool nothing = false;     // unexplained: the game finds no key of the entry's number in a
                             // section of its name (texts.quoted: what it reads instead, if known)
 };

@@ -347,10 +347,23 @@ void continuation_section(CheckState& s) {
   }
   f.last = s.ln.last;
   f.pieces = st.pieces_before + 1;
-  // What the reader makes of the piece: a section if it closes, else a line it ignores.
-  const std::string_view trimmed = reader_trim(st.text);
+  // What the reader makes of the piece's first line: a section if it closes, else a line it
+  // ignores; a line that goes out with no line end is glued onto the next, and names nothing.
+  const std::string_view first = st.text.substr(0, first_reader_cr(st.text, s.sjis));
+  const std::string_view trimmed = reader_trim(first);
   const ReaderHeader h = read_header(trimmed, s.sjis);
-  if (h.closed) f.texts.header = trimmed.substr(0, h.name.size() + 2);
+  f.glued_next = !st.lf && first.size() == st.text.size();
+  if (h.closed && !f.glued_next) {
+    f.texts.header = trimmed.substr(0, h.name.size() + 2);
+  } else if (!f.glued_next) {
+    // A lone CR in it: the reader's next line may be the header.
+    for (const ReaderEvent& e : st.events) {
+      if (e.what == ReaderEvent::after_cr) {
+        f.texts.header = e.label;
+        break;
+      }
+    }
+  }
   emit(s, f);
 }
 

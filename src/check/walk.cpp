@@ -213,13 +213,18 @@ void glued_header(StoryWalk& w) {
 // A long line's later piece that starts with "[": a section the writer did not write.
 void continuation_header(StoryWalk& w) {
   WalkStep& st = rare_step(w);
-  const ReaderHeader h = read_header(reader_trim(st.text), sjis_of(w));
+  const bool sjis = sjis_of(w);
+  // Its first reader line, up to a lone CR; the reader lines after one start sections too.
+  const std::size_t cr = first_reader_cr(st.text, sjis);
+  const std::string_view first = st.text.substr(0, cr);
+  const ReaderHeader h = read_header(reader_trim(first), sjis);
   if (h.closed) {
-    const std::string_view label = st.text.substr(0, h.name.size() + 2);
+    const std::string_view label = reader_trim(first).substr(0, h.name.size() + 2);
     w.reader.unwritten_header(h.name, label, st.line);
     st.events.push_back({ReaderEvent::continuation, h.name, label, label});
   }
   w.reader.misplace_from(st.line);
+  if (cr != kNone) after_cr(w, st.text.substr(cr + 1), st.offset + cr + 1);
 }
 
 void entry_piece(StoryWalk& w) {
@@ -274,8 +279,9 @@ void story_piece(StoryWalk& w) {
     st.section_before = w.section_before;
     st.rare = true;
   }
-  if (st.continuation && st.kind != PieceKind::blank && w.line_kind == PieceKind::section &&
-      !w.glued) {
+  // A header's piece goes out with no line end: the reader reads the next piece on its line.
+  const bool glued_on = st.continuation && st.kind != PieceKind::blank && w.open_header;
+  if (glued_on && !w.glued) {
     w.glued = true;
     st.glued = true;
     glued_header(w);
@@ -294,7 +300,7 @@ void story_piece(StoryWalk& w) {
       w.cursor.advance(PieceKind::section);
       if (!st.continuation && (st.lf || st.text.size() < kPieceLimit)) {
         section_line(w, st.text);
-      } else if (st.continuation) {
+      } else if (st.continuation && !glued_on) {
         continuation_header(w);
       }
       break;
@@ -303,6 +309,7 @@ void story_piece(StoryWalk& w) {
       break;
   }
   st.section = w.section;
+  w.open_header = st.kind == PieceKind::section && !st.lf;
 }
 
 void new_step(StoryWalk& w, std::string_view text, bool lf) {
@@ -344,6 +351,7 @@ void line_ends(StoryWalk& w) {
   w.pieces = 0;
   w.length = 0;
   w.glued = false;
+  w.open_header = false;
   w.skip_trail = false;
   w.line_kind = PieceKind::blank;
 }

@@ -117,6 +117,7 @@ struct StoryWalk {
   std::uint64_t length = 0;  // its bytes so far
   PieceKind line_kind = PieceKind::blank;
   bool glued = false;       // its long header has had a piece glued on
+  bool open_header = false;  // its last piece, a header's, went out with no line end
   bool skip_trail = false;  // its next piece starts with the second half of a split character
   // The header part's reader line read so far (up to kHeaderLineKept bytes), whether a lead byte
   // ends it, whether a "]" came past what is kept; the reader lines this piece ended.
