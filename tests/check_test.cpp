@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <random>
 #include <regex>
@@ -14,6 +15,8 @@
 #include "check/encoding.h"
 #include "check/escaped_text.h"
 #include "check/finding_table.h"
+#include "check/read_back.h"
+#include "check/walk.h"
 #include "check/report.h"
 #include "support/fake_check_host.h"
 #include "support/fake_run.h"
@@ -606,6 +609,47 @@ TEST(Check, ReportsExactlyTheFindingsOfEachStory) {
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(io.files, before) << "the checker writes no file";
     EXPECT_TRUE(io.all_closed());
+  }
+}
+
+// The model's quick decisions (an entry that can change nothing passes unread) never call an
+// entry exact that the same model, reading every byte and keeping every value, reads back
+// otherwise: on every story of the table above and on one the fuzzer found (a header's piece
+// left open, with the next record glued onto it).
+TEST(Check, ModelsQuickVerdictsAreSound) {
+  std::vector<std::string> stories;
+  for (const FindingCase& c : finding_cases()) stories.push_back(c.story_txt);
+  stories.push_back("[story]\n[" + std::string(1100, 's') + "\n[b]\na\n");
+  for (const std::string& story : stories) {
+    SCOPED_TRACE(story.substr(0, 80));
+    FakeIo io;
+    io.files["story.txt"] = story;
+    struct Entry {
+      std::string asked, text;
+      std::int32_t number;
+      bool exact;
+    };
+    std::vector<Entry> entries;
+    check::ReaderModel quick;
+    check::ReaderModel full(true);
+    char scratch[check::kWrittenMax];
+    const auto w = std::make_unique<check::StoryWalk>();
+    ASSERT_TRUE(check::open_walk(io, "story.txt", *w));
+    while (check::next_step(*w) == check::WalkStatus::step) {
+      const check::WalkStep& st = w->step;
+      full.feed(check::written_bytes(st, scratch));
+      const check::ReadBack r = check::read_step(quick, st, true, scratch);
+      if (st.header_part || st.kind != PieceKind::entry) continue;
+      entries.push_back({std::string(check::asked_section(st.section, true)),
+                         std::string(st.text), st.number, r.what == check::ReadBack::exact});
+    }
+    check::close_walk(*w);
+    for (const Entry& e : entries) {
+      if (!e.exact) continue;
+      const check::ReaderModel::Answer a = full.read_back(e.asked, std::to_string(e.number));
+      EXPECT_TRUE(a.found && a.value_known && a.value == e.text)
+          << "[" << e.asked << "] " << e.number << " " << e.text.substr(0, 40);
+    }
   }
 }
 

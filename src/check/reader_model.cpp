@@ -139,6 +139,8 @@ void ReaderModel::feed(std::string_view bytes) {
       add(bytes.substr(i, 1));
     }
   }
+  // A line left open (a header's piece with no line end) takes the next record onto it.
+  if (started_ || lead_ != 0) in_step_ = false;
 }
 
 void ReaderModel::add(std::string_view character) {
@@ -288,13 +290,13 @@ ReadBack ReaderModel::entry(std::string_view asked, std::int32_t number, std::st
   } else {
     r.what = names_.count(ask_fold_) != 0 ? ReadBack::other : ReadBack::nothing;
   }
-  in_step_ = r.what == ReadBack::exact && lines_ == lines_before + 1 && lead_ == 0 &&
+  in_step_ = sjis_ && r.what == ReadBack::exact && lines_ == lines_before + 1 && lead_ == 0 &&
              !started_ && extra_keys_.empty();
   return r;
 }
 
 void ReaderModel::section_written(std::string_view asked) {
-  in_step_ = !started_ && lead_ == 0 && section_askable_ && next_key_ == 0 &&
+  in_step_ = sjis_ && !started_ && lead_ == 0 && section_askable_ && next_key_ == 0 &&
              extra_keys_.empty() &&
              ((asked == section_name_ && asked.find('\0') == kNone) ||
               folded(asked_name(asked), sjis_) == section_fold_);

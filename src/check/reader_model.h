@@ -53,8 +53,9 @@ class ReaderModel {
                  std::string_view record);
 
   // The entry's record needs no reading when the last entry read back exactly, nothing but blank
-  // lines came since, and its text can change nothing for the reader (the caller knows: no CR,
-  // zero byte, lead byte at its end, or byte that reads back otherwise). Then the entry reads
+  // lines came since, and its text can change nothing for the reader (the caller knows, from a
+  // scan as code page 932: no CR, zero byte, lead byte at its end, or byte that reads back
+  // otherwise). Never so when the reader reads the file as UTF-8. Then the entry reads
   // back exactly and is taken as fed; false, and nothing changes, otherwise.
   bool entry_in_step(std::int32_t number) {
     if (!in_step_ || number != next_key_) return false;
