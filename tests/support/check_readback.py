@@ -20,7 +20,12 @@ the reader's answer byte for byte: on these stories and on a set made to stress 
 lines with "[", CRs, blanks and split characters at every cut, lead bytes in names, names of
 blanks only, header-part lines of 64 KiB and more).
 
+A fixed sample of the fuzz corpus (every 25th story) is asked of both too; the whole corpus with
+--whole-corpus (run by hand: it takes minutes). Their stories are no stories a writer makes, so
+only the model is held against the reader there.
+
     check_readback.py STORY2INI STORY2INI_CHECK MODEL_READBACK MINGW_GXX WINE WORK_DIR
+                      [--whole-corpus]
 
 Exits 77 (skipped) when the Japanese locale cannot be made here."""
 import os
@@ -36,6 +41,7 @@ GENERATED = 120
 PROSE = 60
 MODEL = 300
 SOURCE = Path(__file__).resolve().parent / "ini_readback.cpp"
+CORPUS = Path(__file__).resolve().parent.parent / "fuzz" / "corpus" / "check"
 
 # Shift_JIS text as writers type it: kana, kanji, the long vowel mark (81 5B, whose second byte
 # is "["), full-width brackets and spaces.
@@ -271,6 +277,7 @@ def same_answer(reader, model):
 
 def main():
     story2ini, checker, model, gxx, wine, work = sys.argv[1:7]
+    whole_corpus = "--whole-corpus" in sys.argv[7:]
     work = Path(work)
     shutil.rmtree(work, ignore_errors=True)
     work.mkdir(parents=True)
@@ -289,6 +296,9 @@ def main():
     stories += [prose_story(rng) for _ in range(PROSE)]
     stories += every_pair_stories() + hand_made_stories()
     stories += [model_story(rng) for _ in range(MODEL)]
+    written = len(stories)
+    corpus = sorted(CORPUS.iterdir())
+    stories += [f.read_bytes() for f in (corpus if whole_corpus else corpus[::25])]
     cases, queries = [], []
     env = dict(os.environ, LC_ALL="C", LANG="C")
     for k, story in enumerate(stories):
@@ -296,9 +306,15 @@ def main():
         d.mkdir()
         (d / "story.txt").write_bytes(story)
         r = subprocess.run([story2ini], cwd=d, capture_output=True)
+        if k >= written and r.returncode != 0:
+            continue  # a fuzzer's story story2ini cannot read whole asks nothing of the reader
         assert r.returncode == 0 and not r.stdout, (d, r)
-        report = subprocess.run([checker, "--all"], cwd=d, capture_output=True, env=env).stdout.decode()
-        listed = subprocess.run([checker, "--list"], cwd=d, capture_output=True, env=env).stdout.decode()
+        report = listed = ""
+        if k < written:
+            report = subprocess.run([checker, "--all"], cwd=d, capture_output=True,
+                                    env=env).stdout.decode()
+            listed = subprocess.run([checker, "--list"], cwd=d, capture_output=True,
+                                    env=env).stdout.decode()
         # wine reads an INI file again on every call while it is younger than about 2 seconds.
         old = time.time() - 3600
         os.utime(d / "story.ini", (old, old))
@@ -307,7 +323,7 @@ def main():
             name = game_name(e[1]).hex() or "-"
             key = str(e[3] - (1 << 32) if e[3] >= 1 << 31 else e[3]).encode().hex()
             queries.append(f"{d.name}/story.ini {name} {key}\n")
-        cases.append((d, entries, report, listed))
+        cases.append((d, entries, report, listed, k >= written))
 
     env = dict(os.environ, LOCPATH=str(locale), LC_ALL="ja_JP.UTF-8", WINEDEBUG="-all")
     dump = subprocess.run([wine, str(reader)], input="".join(queries).encode(), cwd=work,
@@ -327,7 +343,10 @@ def main():
     compared = unreported = reported_changed = 0
     failures = []
     at = 0
-    for d, entries, report, listed in cases:
+    for d, entries, report, listed, from_corpus in cases:
+        if from_corpus:
+            at += len(entries)
+            continue
         # --list names the same entries at the same lines.
         got = [l for l in listed.split("\n") if l]
         if len(got) != len(entries) or any(not g.startswith(f"story.txt:{e[0]}: ")
@@ -358,9 +377,9 @@ def main():
                                 f"nothing")
     print(f"{len(cases)} stories, {compared} entries judged: {unreported} with no finding, each "
           f"read back exactly; {reported_changed} read back otherwise, each reported")
-    last_resort = sum(report.count("[E121]") for _, _, report, _ in cases)
+    last_resort = sum(report.count("[E121]") for _, _, report, _, _ in cases)
     print(f"{last_resort} findings of last resort (E121) in "
-          f"{sum('[E121]' in report for _, _, report, _ in cases)} stories")
+          f"{sum('[E121]' in report for _, _, report, _, _ in cases)} stories")
     if failures:
         print(f"{len(failures)} entries read back otherwise with no finding:")
         print("\n".join(failures[:60]))
