@@ -31,22 +31,32 @@ constexpr bool plain_byte(char c, bool sjis) {
   return b != '\r' && b != '\n' && !(sjis && is_sjis_lead(b));
 }
 
-// Whether the last byte of `t` is a character of its own.
-bool ends_in_single(std::string_view t, bool sjis) {
-  if (!sjis) return !t.empty();
+// Where the last character of `t` starts (kNone for no character).
+std::size_t last_character(std::string_view t, bool sjis) {
+  if (!sjis) return t.empty() ? kNone : t.size() - 1;
   std::size_t i = 0;
   std::size_t last = kNone;
   while (i < t.size()) {
     last = i;
     i += sjis_pair_at(t, i) ? std::size_t{2} : std::size_t{1};
   }
-  return last == t.size() - 1;
+  return last;
+}
+
+// Whether the last byte of `t` is a character of its own.
+bool ends_in_single(std::string_view t, bool sjis) {
+  return !t.empty() && last_character(t, sjis) == t.size() - 1;
 }
 
 // A name or a key as a game asks for it: a C string, cut at its first zero byte, which the
-// reader trims.
-std::string_view asked_name(std::string_view name) {
-  return reader_trim(name.substr(0, name.find('\0')));
+// reader trims. With code page 932 a lead byte that ends it stands for nothing: the reader drops
+// it (in the file, a lead byte before a zero byte is a character of its own: measured).
+std::string_view asked_name(std::string_view name, bool sjis) {
+  name = name.substr(0, name.find('\0'));
+  if (sjis && ends_in_single(name, true) && is_sjis_lead(static_cast<unsigned char>(name.back()))) {
+    name.remove_suffix(1);
+  }
+  return reader_trim(name);
 }
 
 }  // namespace
@@ -103,6 +113,9 @@ void ReaderModel::feed(std::string_view bytes) {
     take_byte_order_mark(bytes);
   }
   if (utf16_) return;
+  if (!sjis_ && keep_values_) {
+    scan_utf8(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), utf8_);
+  }
   std::size_t i = 0;
   if (lead_ != 0 && !bytes.empty()) {
     const char pair[2] = {lead_, bytes[0]};
@@ -271,7 +284,7 @@ void ReaderModel::add_key(std::int32_t number) {
 ReadBack ReaderModel::entry(std::string_view asked, std::int32_t number, std::string_view text,
                             std::string_view record) {
   ReadBack r;
-  const std::string_view name = asked_name(asked);
+  const std::string_view name = asked_name(asked, sjis_);
   ask_fold_ = folded(name, sjis_);
   capturing_ = true;
   captured_ = captured_key_ = captured_in_section_ = captured_value_known_ = false;
@@ -299,15 +312,20 @@ void ReaderModel::section_written(std::string_view asked) {
   in_step_ = sjis_ && !started_ && lead_ == 0 && section_askable_ && next_key_ == 0 &&
              extra_keys_.empty() &&
              ((asked == section_name_ && asked.find('\0') == kNone) ||
-              folded(asked_name(asked), sjis_) == section_fold_);
+              folded(asked_name(asked, sjis_), sjis_) == section_fold_);
 }
 
 ReaderModel::Answer ReaderModel::read_back(std::string_view section, std::string_view key) const {
-  const auto first = names_.find(folded(asked_name(section), sjis_));
+  if (!sjis_ && !utf8_.valid) {
+    Answer unknown;
+    unknown.modelled = false;
+    return unknown;
+  }
+  const auto first = names_.find(folded(asked_name(section, sjis_), sjis_));
   if (first == names_.end()) return {};
   const auto keys = values_.find(first->second);
   if (keys == values_.end()) return {};
-  const auto value = keys->second.find(folded(asked_name(key), sjis_));
+  const auto value = keys->second.find(folded(asked_name(key, sjis_), sjis_));
   return value == keys->second.end() ? Answer{} : value->second;
 }
 

@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "check/encoding.h"
+
 namespace story2ini::check {
 
 // What an INI reader on Windows makes of story.ini, fed with its bytes in order, as story2ini
@@ -74,6 +76,10 @@ class ReaderModel {
   // With keep_values, after the whole file: what a game reads for `section` and `key` (as a game
   // asks, with C strings), or nullopt-like: `found` false.
   struct Answer {
+    // False for a file the reader reads as UTF-8 that is no valid UTF-8: how the reader takes its
+    // odd bytes is not modelled (the check never asks: such a file has its finding about the
+    // whole file, which covers every entry).
+    bool modelled = true;
     bool found = false;
     bool value_known = false;
     std::string value;
@@ -96,6 +102,7 @@ class ReaderModel {
   void add_key(std::int32_t number);
 
   bool keep_values_;
+  Utf8State utf8_;  // keep_values: the file read as UTF-8 so far
   bool sjis_ = true;
   bool utf16_ = false;
   bool fed_ = false;

@@ -271,8 +271,11 @@ def game_name(header):
 
 
 def same_answer(reader, model):
-    """The model may not know a UTF-8 file's bytes beyond ASCII, only that the key is there."""
-    return reader == model or (model == "unknown" and reader != "missing")
+    """The model may not know a UTF-8 file's bytes beyond ASCII, only that the key is there, and
+    does not model a file read as UTF-8 that is no valid UTF-8 (the checker covers such a file
+    with a finding about the whole file)."""
+    return (reader == model or (model == "unknown" and reader != "missing")
+            or model == "unmodelled")
 
 
 def main():
@@ -338,7 +341,8 @@ def main():
     differences = [f"{q.strip()}: the reader gives {a[:80]}, the model {m[:80]}"
                    for q, a, m in zip(queries, answers, modelled) if not same_answer(a, m)]
     print(f"{len(queries)} queries: the model of the reader differs from the reader on "
-          f"{len(differences)}")
+          f"{len(differences)} ({modelled.count('unmodelled')} on files read as UTF-8 that are "
+          f"no valid UTF-8, not modelled)")
 
     compared = unreported = reported_changed = 0
     failures = []

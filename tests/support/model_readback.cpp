@@ -6,7 +6,7 @@
 // on standard input, what the model says a game reads from the story.ini that story2ini writes
 // from the story.txt beside PATH: the value as hexadecimal bytes, "-" for an empty one, "missing"
 // when the reader finds no such key, "unknown" when the model does not know the bytes (a UTF-8
-// file's characters beyond ASCII). The model is fed by the walk, as the checker feeds it.
+// file's characters beyond ASCII), "unmodelled" for a file read as UTF-8 that is no valid UTF-8. The model is fed by the walk, as the checker feeds it.
 //
 // Usage: model_readback < QUERIES
 #include <cstdio>
@@ -76,7 +76,10 @@ int main() {
     auto& model = models[file];
     if (!model) model = model_of(file);
     const ReaderModel::Answer a = model->read_back(unhex(section), unhex(key));
-    std::printf("%s\n", !a.found ? "missing" : !a.value_known ? "unknown" : hex(a.value).c_str());
+    std::printf("%s\n", !a.modelled      ? "unmodelled"
+                       : !a.found       ? "missing"
+                       : !a.value_known ? "unknown"
+                                        : hex(a.value).c_str());
   }
   return 0;
 }
