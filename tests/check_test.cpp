@@ -406,6 +406,10 @@ const std::vector<FindingCase>& finding_cases() {
                    28),
        2,
        {"1 E102"}},
+      // Mostly zero bytes and a line [story]: the reader reads the bytes as code page 932, and
+      // the zero bytes are told where they are.
+      {"mostly zero bytes behind [story]", "[story]\nx" + std::string(40, '\0') + "\n", 1,
+       {"2:2 W204"}},
       {"a control byte in a section name",
        std::string("[story]\n[a\x01"
                    "]\nx\n[A\x01"

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "check/cp932.h"
+#include "story_rules.h"
 #include "textfile/byte_runs.h"
 
 namespace story2ini::check {
@@ -311,7 +312,19 @@ struct SurveyReading {
   std::uint64_t zeros[2] = {0, 0};
   bool text_after = false;  // the line behind a Ctrl-Z read so far holds text
   std::uint64_t at = 0;     // bytes surveyed so far
+  bool marker_line = false;  // a line "[story]" in the window where zero bytes are counted
 };
+
+// A line that is exactly the marker among the first bytes of the file: text that is no UTF-16.
+bool has_marker_line(std::string_view b, bool at_start) {
+  for (std::size_t i = b.find(kStorySection); i != std::string_view::npos;
+       i = b.find(kStorySection, i + 1)) {
+    const bool starts = i == 0 ? at_start : b[i - 1] == '\n';
+    const std::string_view after = b.substr(i + kStorySection.size());
+    if (starts && (after.substr(0, 1) == "\n" || after.substr(0, 2) == "\r\n")) return true;
+  }
+  return false;
+}
 
 void survey_block(SurveyReading& s, const unsigned char* b, std::size_t n) {
   EncodingSurvey& survey = s.survey;
@@ -321,6 +334,9 @@ void survey_block(SurveyReading& s, const unsigned char* b, std::size_t n) {
   }
   for (std::uint64_t i = s.at; i < s.at + n && i < kUtf16Window; ++i) {
     if (b[i - s.at] == 0) ++s.zeros[i % 2];
+  }
+  if (s.at < kUtf16Window && !s.marker_line) {
+    s.marker_line = has_marker_line(std::string_view(reinterpret_cast<const char*>(b), n), s.at == 0);
   }
   std::size_t after = 0;  // where the bytes behind a Ctrl-Z start in this block
   if (!survey.has_ctrl_z) {
@@ -345,7 +361,12 @@ EncodingSurvey finish_survey(SurveyReading& s, bool cut) {
   survey.known = true;
   if (s.text_after) ++survey.lines_after_ctrl_z;
   const std::uint64_t pairs = (s.at < kUtf16Window ? s.at : kUtf16Window) / 2;
-  if (pairs >= 2 && (s.zeros[0] * 2 > pairs || s.zeros[1] * 2 > pairs)) survey.utf16 = true;
+  // Without a mark the reader reads the bytes as code page 932 all the same: a file of mostly
+  // zero bytes is UTF-16 only when no line of it is the marker (then its zero bytes are told line
+  // by line, as they are read).
+  if (pairs >= 2 && (s.zeros[0] * 2 > pairs || s.zeros[1] * 2 > pairs) && !s.marker_line) {
+    survey.utf16 = true;
+  }
   survey.utf8_valid = s.utf8.valid && (cut || s.utf8.due == 0);
   survey.utf8 = survey.utf8_valid && s.utf8.non_ascii;
   return survey;
