@@ -198,6 +198,16 @@ const std::vector<FindingCase>& finding_cases() {
       {"a glued header that hides a later one",
        "[story]\n[" + std::string(997, 'h') + "]  \nx\n[" + std::string(997, 'h') + "]\ny\n", 2,
        {"2 E104", "4 E106"}},
+      // A cut that splits "ぁ" (82 9F): 9F starts the next record and is a lead byte itself, so
+      // the reader pairs it with the byte after it: 9F 81 is a character (the entry ends in no
+      // first half), 9F CR eats the CR, and after 9F 81 a CR is the reader's.
+      {"a split character whose second byte pairs with the next",
+       "[story]\n[a]\n" + std::string(998, 'a') + "\x82\x9F\x81\nz\n", 2, {"3 E111"}},
+      {"a split character whose second byte eats a CR",
+       "[story]\n[a]\n" + std::string(998, 'a') + "\x82\x9F\r3 = k\nz\nw\nv\nu\n", 2, {"3 E111"}},
+      {"a split character, then a CR the reader sees",
+       "[story]\n[a]\n" + std::string(998, 'a') + "\x82\x9F\x81\r3 = k\nz\nw\nv\n", 2,
+       {"3:1002 E109", "3 E111"}},
       // A later piece with a lone CR: the reader's lines are "[y" and "[d]".
       {"a later piece [y CR [d]", "[story]\n[a]\n" + std::string(999, 'a') + "[y\r[d]\nz\nw\n", 2,
        {"3:1000 E103"}},

@@ -232,25 +232,21 @@ void entry_piece(StoryWalk& w) {
   const bool sjis = sjis_of(w);
   st.number = w.cursor.advance(PieceKind::entry);
   st.spoiled_at = w.reader.spoiled_at(st.number);
-  // The second half of a character a cut split: told with the cut, not as a byte of its own.
+  // The second half of a character a cut split starts a line of its own for the reader, which
+  // pairs from it (it may be a lead byte itself: the second byte of "ぁ", 82 9F, is). As a byte
+  // that is no character it is told with the cut, not by itself.
   const std::size_t skip = st.skipped_trail ? 1 : 0;
   w.skip_trail = false;
-  const std::string_view rest = st.text.substr(skip);
   if (sjis && w.scan_entries) {
     SjisState state;
-    scan_sjis(reinterpret_cast<const unsigned char*>(rest.data()), rest.size(), state, st.scan);
+    scan_sjis(reinterpret_cast<const unsigned char*>(st.text.data()), st.text.size(), state,
+              st.scan);
     st.lead_pending = state.lead_pending;
-    if (skip > 0) {
-      for (std::size_t* at : {&st.scan.first_zero, &st.scan.first_cr, &st.scan.first_invalid,
-                              &st.scan.first_second, &st.scan.last_closing}) {
-        if (*at != kNone) *at += skip;
-      }
-    }
+    if (skip > 0 && st.scan.first_invalid == 0) st.scan.first_invalid = kNone;
     st.entry_cr = st.scan.first_cr;
   } else {
-    const std::size_t cr = first_reader_cr(rest, sjis);
-    st.entry_cr = cr == kNone ? kNone : cr + skip;
-    st.lead_pending = sjis && st.cut && ends_in_lead_byte(rest);
+    st.entry_cr = first_reader_cr(st.text, sjis);
+    st.lead_pending = sjis && st.cut && ends_in_lead_byte(st.text);
   }
   if (st.entry_cr != kNone) {
     // The record's closing quote is the last byte of the reader's last line.
