@@ -208,6 +208,11 @@ const std::vector<FindingCase>& finding_cases() {
       {"a split character, then a CR the reader sees",
        "[story]\n[a]\n" + std::string(998, 'a') + "\x82\x9F\x81\r3 = k\nz\nw\nv\n", 2,
        {"3:1002 E109", "3 E111"}},
+      // Comment markers typed in full width are entries as ";" and "//" are.
+      {"full-width comment markers", lit("[story]\n\x81\x47\x81\x40" "BGM\n\x81\x40\x81\x5E\x81\x5Ex\n"), 1,
+       {"2 W214", "3 W214"}},
+      {"full-width comment markers in UTF-8", "[story]\n\xEF\xBC\x9B x\n\xEF\xBC\x8F\xEF\xBC\x8Fy\n", 2,
+       {"1 E115", "2 W214", "3 W214"}},
       // A later piece with a lone CR: the reader's lines are "[y" and "[d]".
       {"a later piece [y CR [d]", "[story]\n[a]\n" + std::string(999, 'a') + "[y\r[d]\nz\nw\n", 2,
        {"3:1000 E103"}},

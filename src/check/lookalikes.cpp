@@ -176,6 +176,9 @@ unsigned marker_difference(std::string_view line, bool lf) {
 }
 
 constexpr std::string_view kComments[] = {";", "//"};
+// The same typed with an IME in full width (；, ／／), in code page 932 and in UTF-8.
+constexpr std::string_view kWideCommentsSjis[] = {"\x81\x47", "\x81\x5E\x81\x5E"};
+constexpr std::string_view kWideCommentsUtf8[] = {"\xEF\xBC\x9B", "\xEF\xBC\x8F\xEF\xBC\x8F"};
 
 std::optional<Meant> meant_by(std::string_view line, bool sjis) {
   if (line.substr(0, 2) == kWideOpenSjis || line.substr(0, 3) == kWideOpenUtf8) {
@@ -212,6 +215,11 @@ std::optional<Meant> meant_by(std::string_view line, bool sjis) {
   for (const std::string_view comment : kComments) {
     if (rest.substr(0, comment.size()) == comment) {
       return Meant{Kind::comment_line, false, comment};
+    }
+  }
+  for (const std::string_view comment : sjis ? kWideCommentsSjis : kWideCommentsUtf8) {
+    if (rest.substr(0, comment.size()) == comment) {
+      return Meant{Kind::comment_line, false, rest.substr(0, comment.size())};
     }
   }
   // "#" and a blank: a heading or a note; "#word" is taken for a hashtag and left alone.

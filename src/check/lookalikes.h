@@ -53,9 +53,9 @@ struct Meant {
 // nearly every line of a story is.
 constexpr bool may_mean_something(char first) {
   switch (static_cast<unsigned char>(first)) {
-    case 0x81:  // Shift_JIS: ［ 　 【 〔
+    case 0x81:  // Shift_JIS: ［ 　 【 〔 ； ／
     case 0xE3:  // UTF-8: 　 【 〔
-    case 0xEF:  // UTF-8: ［
+    case 0xEF:  // UTF-8: ［ ； ／
     case ' ':
     case '\t':
     case ';':
