@@ -304,7 +304,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "\n[story]\nx\n",
                    14),
        1,
-       {"1:3 W206"}},
+       {"1:3 W206", "1 W220"}},
       {"blank before a header in the header part",
        std::string(" [a]\n[story]\n[A]\nx\n", 19),
        2,
@@ -334,8 +334,8 @@ const std::vector<FindingCase>& finding_cases() {
        {}},
       {"character split across pieces of a header line",
        story("", 'a', 998, "\x82\xA0" + std::string(998, 'b') + "\x82\xA0\n[story]\nx\n"),
-       0,
-       {}},
+       1,
+       {"1 W220"}},
       {"byte-order mark of UTF-16 alone",
        std::string("\xFF"
                    "\xFE"
@@ -347,8 +347,8 @@ const std::vector<FindingCase>& finding_cases() {
        std::string("ab\xBF"
                    "\n[story]\nx\n",
                    14),
-       0,
-       {}},
+       1,
+       {"1 W220"}},
       // The reader takes both "[story]" lines for the same section.
       {"lookalike of 64 bytes, its line end included",
        story("[story]", ' ', 56, "\n[story]\nx\n"),
@@ -365,7 +365,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "x\n[story]\nx\n",
                    23),
        2,
-       {"1 E115"}},
+       {"1 E115", "1 W220"}},
       {"sections in a UTF-8 file",
        std::string("[story]\n[ch1]\n\xE3"
                    "\x81"
@@ -445,7 +445,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "x\n[story]\nx\n",
                    13),
        1,
-       {"1:1 W206"}},
+       {"1:1 W206", "1 W220"}},
       {"zeros in half the even and half the odd places",
        std::string("\x00"
                    "a\x00"
@@ -481,7 +481,8 @@ const std::vector<FindingCase>& finding_cases() {
        2,
        {"2:1000 E103", "3 W203"}},
       {"a last line of 999 bytes without a line end", story("[story]\n", 'n', 999, ""), 0, {}},
-      {"a second byte 0xFF", std::string("a\xFF\n[story]\nx\n", 12), 1, {"1:2 W206"}},
+      {"a second byte 0xFF", std::string("a\xFF\n[story]\nx\n", 12), 1,
+       {"1:2 W206", "1 W220"}},
       {"invalid bytes in two pieces of one line",
        story("[story]\n\x80", 'a', 998, "\x80\n"),
        1,
@@ -593,8 +594,8 @@ const std::vector<FindingCase>& finding_cases() {
       {"a last line that opens a section without a line end", lit("[story]\nx\n[a"), 2, {"3 E105"}},
       {"a long header line whose tail looks like the marker",
        story("", 'a', 999, "[Story]\n[story]\nx\n"),
-       0,
-       {}},
+       1,
+       {"1 W220"}},
       // What Japanese writers mean and the game shows as text.
       {"a full-width space before a section header",
        lit("[story]\n[c1]\na\n\x81\x40[chapter2]\nb\n"), 1, {"4 W211"}},
@@ -610,6 +611,35 @@ const std::vector<FindingCase>& finding_cases() {
       {"the marker typed in full width",
        lit("\x81\x6D\x82\x93\x82\x94\x82\x8F\x82\x92\x82\x99\x81\x6E\nx\n"), 2,
        {"1 W201", "1 E101"}},
+      // Header-part lines the reader keeps as keys no game asks for.
+      {"the marker typed after chapter 1",
+       lit("[config]\r\ntitle=T\r\n[chapter1]\r\n\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\r\n"
+           "second\r\n[story]\r\nx\r\n"),
+       1, {"4 W221"}},
+      {"story text before the marker, told once",
+       lit("[a]\nx\ny\n[b]\nz\nw\n[story]\nq\n"), 1, {"2 W221"}},
+      {"one line with no '=' behind a header", lit("[chapter1]\nline\n[story]\nx\n"), 1,
+       {"2 W220"}},
+      {"a line with no '=' among settings", lit("[config]\ntitle=T\nnovalue\n[story]\nx\n"), 1,
+       {"3 W220"}},
+      {"lines with no '=' before a key are settings' slips",
+       lit("[c]\nx\ny\nk=v\n[story]\nq\n"), 1, {"2 W220", "3 W220"}},
+      {"a line with no '=' above the first section", lit("title\n[story]\nx\n"), 1, {"1 W220"}},
+      {"a full-width equals sign", lit("[config]\ntitle\x81\x81\x89\xC4\n[story]\nx\n"), 1,
+       {"2 W220"}},
+      {"a full-width equals sign in UTF-8",
+       lit("[config]\ntitle\xEF\xBC\x9D\xE5\xA4\x8F\n[story]\nx\n"), 2,
+       {"1 E115", "2 W220"}},
+      {"a key indented with a full-width space",
+       lit("[config]\n\x81\x40title=\x89\xC4\n[story]\nx\n"), 1, {"2 W220"}},
+      {"a key that ends in a full-width space", lit("[config]\ntitle\x81\x40=x\n[story]\nx\n"),
+       1, {"2 W220"}},
+      // 82 81 is a character; the 40 after it is "@", no full-width space.
+      {"a key ending in a character and '@'", lit("[config]\n\x82\x81\x40=v\n[story]\nx\n"), 0,
+       {}},
+      {"comments and blanks in the header part",
+       lit("[config]\n; note\n# note\n// note\n\n\x81\x40\ntitle=x\n[story]\nx\n"), 0, {}},
+      {"a file with no marker says only that", lit("[chapter1]\nline\nline2\n"), 2, {"1 E101"}},
   };
   return cases;
 }
@@ -946,6 +976,20 @@ const std::vector<MessageCase>& message_cases() {
           {"W216", lit("[story]\n \x81\x40\n"),
            R"(story.txt:2: warning: a line of full-width spaces is entry [story] 0, not a blank line: the game shows an empty message there, and every later entry of [story] moves up by 1; empty the line if a blank line was meant [W216])",
            R"(story.txt:2: warning: 全角の空白だけの行は空行ではなく、エントリ [story] の 0 になります。ゲームには空のメッセージが出て、[story] のこれより後のエントリ番号は 1 ずつずれます。空行のつもりなら全角の空白を消してください。 [W216])"},
+          {"W220", lit("[config]\ntitle=T\nnovalue\n[story]\nx\n"),
+           R"(story.txt:3: warning: this header line has no '=' and is neither a section header nor a comment: the game reads no value from it, and its text is lost; write it as key=value, or start it with ';' if it is a note [W220])",
+           R"(story.txt:3: warning: このヘッダー行には「=」がなく、セクション見出しでもコメントでもないため、ゲームはここから値を読めず、その文は失われます。キー=値の形にするか、メモなら先頭に「;」を付けてください。 [W220])"},
+          {"W220", lit("[config]\ntitle\x81\x81\x89\xC4\n[story]\nx\n"),
+           R"(story.txt:2: warning: the '＝' in this header line is full-width, so the game sees no '=' and reads no value for title; type '=' in half width [W220])",
+           R"(story.txt:2: warning: このヘッダー行の「＝」は全角のため、ゲームには「=」が見えず、title の値を読めません。「=」を半角で入力してください。 [W220])"},
+          {"W220", lit("[config]\n\x81\x40title=\x89\xC4\n[story]\nx\n"),
+           R"(story.txt:2: warning: key \x81@title starts or ends with a full-width space, which the game keeps as part of the key, so asking for the key without it gets nothing; remove the full-width space [W220])",
+           R"(story.txt:2: warning: キー \x81@title の前か後ろに全角の空白があり、ゲームはそれもキーの一部として読むため、空白のない名前で探しても何も得られません。全角の空白を消してください。 [W220])"},
+          {"W221",
+           lit("[config]\r\ntitle=T\r\n[chapter1]\r\n\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\r\n"
+               "second\r\nthird\r\n[story]\r\nx\r\n"),
+           R"(story.txt:4: warning: 3 lines behind section header [chapter1], from this one on, have no '=': they look like story text, but they come before the [story] line, so story2ini copies them as header lines and the game gets none of them as entries; if the story starts there, move the [story] line above [chapter1] [W221])",
+           R"(story.txt:4: warning: セクション見出し [chapter1] の後の、この行からの 3 行には「=」がありません。物語の本文のようですが、[story] の行より前にあるため、story2ini はヘッダーとしてそのまま書き写し、ゲームにはエントリとして 1 つも渡りません。物語がそこから始まるなら、[story] の行を [chapter1] の前に移してください。 [W221])"},
           {"N304", lit("[story]\n[ c ]\nx\n"),
            R"(story.txt:2: note: the blanks inside the brackets are no part of the name: the game finds this section as [c] [N304])",
            R"(story.txt:2: note: かっこの内側の空白は名前に含まれません。ゲームはこのセクションを [c] として探します。 [N304])"},

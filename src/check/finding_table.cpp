@@ -376,6 +376,34 @@ constexpr KindRow kRows[] = {
      "キー {key}（{section?{section} の中|最初のセクションより前}）は原文（{other_file}）にあり"
      "ません。ゲームのほうを変えない限り、ゲームはこのキーを探しません。消すか、原文のキーの名前"
      "にしてください。"},
+    {Kind::header_line_lost,
+     Severity::warning,
+     "W220",
+     {"header lines the game reads no value from", "ゲームが値を読めないヘッダー行"},
+     "{wide_equals?the '＝' in this header line is full-width, so the game sees no '=' and "
+     "reads no value for {key}; type '=' in half width|{wide_blank?key {key} starts or ends with "
+     "a full-width space, which the game keeps as part of the key, so asking for the key without "
+     "it gets nothing; remove the full-width space|this header line has no '=' and is neither a "
+     "section header nor a comment: the game reads no value from it, and its text is lost; write "
+     "it as key=value, or start it with ';' if it is a note}}",
+     "{wide_equals?このヘッダー行の「＝」は全角のため、ゲームには「=」が見えず、{key} の値を"
+     "読めません。「=」を半角で入力してください。|{wide_blank?キー {key} の前か後ろに全角の空白が"
+     "あり、ゲームはそれもキーの一部として読むため、空白のない名前で探しても何も得られません。"
+     "全角の空白を消してください。|このヘッダー行には「=」がなく、セクション見出しでもコメント"
+     "でもないため、ゲームはここから値を読めず、その文は失われます。キー=値の形にするか、メモなら"
+     "先頭に「;」を付けてください。}}"},
+    {Kind::story_before_marker,
+     Severity::warning,
+     "W221",
+     {},
+     "{count} lines behind section header {header}, from this one on, have no '=': they look "
+     "like story text, but they come before the [story] line, so story2ini copies them as "
+     "header lines and the game gets none of them as entries; if the story starts there, move "
+     "the [story] line above {header}",
+     "セクション見出し {header} の後の、この行からの {count} 行には「=」がありません。物語の"
+     "本文のようですが、[story] の行より前にあるため、story2ini はヘッダーとしてそのまま書き写し、"
+     "ゲームにはエントリとして 1 つも渡りません。物語がそこから始まるなら、[story] の行を "
+     "{header} の前に移してください。"},
     {Kind::line_999,
      Severity::note,
      "N301",

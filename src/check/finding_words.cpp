@@ -138,6 +138,8 @@ bool holds(std::string_view name, const Finding& f, const ShownTexts& t) {
   if (name == "split") return f.drift == Drift::split;
   if (name == "dropped") return f.drift == Drift::dropped;
   if (name == "added") return f.drift == Drift::added;
+  if (name == "wide_equals") return f.lost == LostLine::wide_equals;
+  if (name == "wide_blank") return f.lost == LostLine::wide_blank;
   return false;
 }
 

@@ -53,6 +53,8 @@ enum class Kind {
   section_added,         // --like: a section that the original lacks
   markup_differs,        // --like: an entry without the markup of its original
   key_added,             // --like: a header-part key that the original lacks
+  header_line_lost,      // a header-part line the reader keeps as a key no game asks for
+  story_before_marker,   // lines of story text behind a header-part section: no entries
   // notes
   line_999,            // a line of exactly 999 bytes: an extra blank line follows its entry
   fullwidth_bracket,   // a line starting with a full-width bracket is an entry
@@ -83,6 +85,14 @@ enum class Unclosed {
   lead_byte,   // a lead byte takes it as its second half
 };
 
+// How a header-part line is lost to the game.
+enum class LostLine {
+  none,
+  no_equals,    // no "=" at all: a key with no value
+  wide_equals,  // a full-width "＝" where "=" was meant
+  wide_blank,   // a key that starts or ends with a full-width space, which the reader keeps
+};
+
 // The story's own bytes that a finding quotes (no line end in any of them), or, once made fit
 // to show, their text. Each kind uses the ones its words need.
 template <typename Text>
@@ -90,8 +100,9 @@ struct StoryTexts {
   // The section header line the finding is in; "[story]" behind the marker before any section
   // header; empty in the header part.
   Text section;
-  Text header;  // cr_section, text_after_bracket: "[name]" as the reader sees it
-  Text key;     // cr_key: the key the reader takes
+  Text header;  // cr_section, text_after_bracket: "[name]" as the reader sees it;
+                // story_before_marker: the header-part section the lines are in
+  Text key;     // cr_key: the key the reader takes; header_line_lost: the key the writer meant
   Text name;    // blanks_in_brackets: the name the reader finds
   Text into;    // unclosed_section: the section (as written) the reader puts its entries in
   Text after;   // text_after_bracket: what follows the "]"
@@ -123,7 +134,8 @@ struct Finding {
   LinePlace other;                // duplicate_section: the first use of the name; --like: the
                                   // original's line
   std::uint64_t other_last = 0;   // drift_begins, a merge: the original's second line
-  std::uint64_t count = 0;        // --like: the translation's entries or markup runs
+  std::uint64_t count = 0;        // --like: the translation's entries or markup runs;
+                                  // story_before_marker: the lines
   std::uint64_t other_count = 0;  // and the original's
   std::uint64_t more = 0;         // drift_begins: later places in the section that drift too
   Drift drift = Drift::merge;
@@ -133,6 +145,7 @@ struct Finding {
   Unclosed unclosed = Unclosed::no_bracket;
   bool wide_space = false;  // blank_before_bracket: a full-width space among the blanks
   bool glued_next = false;  // continuation_section: the piece goes out with no line break
+  LostLine lost = LostLine::none;  // header_line_lost
   bool nothing = false;     // unexplained: the game finds no key of the entry's number in a
                             // section of its name (texts.quoted: what it reads instead, if known)
 };

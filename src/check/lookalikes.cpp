@@ -79,13 +79,6 @@ JapaneseHeader japanese_header(std::string_view t) {
   return {};
 }
 
-// The length of a full-width space at the start of `s`, or 0.
-std::size_t wide_space_at(std::string_view s) {
-  if (s.substr(0, 2) == kWideSpaceSjis) return 2;
-  if (s.substr(0, 3) == kWideSpaceUtf8) return 3;
-  return 0;
-}
-
 // True when `t` ends in a "]" of its own, not (with code page 932) the second half of a
 // two-byte character.
 bool ends_in_bracket(std::string_view t, bool sjis) {
@@ -111,6 +104,12 @@ bool fullwidth_header(std::string_view t, bool sjis) {
 }
 
 }  // namespace
+
+std::size_t wide_space_at(std::string_view s) {
+  if (s.substr(0, 2) == kWideSpaceSjis) return 2;
+  if (s.substr(0, 3) == kWideSpaceUtf8) return 3;
+  return 0;
+}
 
 bool blanks_only(std::string_view s) {
   while (!s.empty()) {

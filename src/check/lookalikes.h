@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 
@@ -30,6 +31,9 @@ enum MarkerDifference : unsigned {
 // differs (MarkerDifference bits), or 0 for a line that is no such line (or is the marker
 // itself).
 unsigned marker_difference(std::string_view line, bool lf);
+
+// The length of a full-width space (in code page 932 or UTF-8) at the start of `s`, or 0.
+std::size_t wide_space_at(std::string_view s);
 
 // True for a line of blanks and full-width spaces only (an empty one too).
 bool blanks_only(std::string_view s);

@@ -13,6 +13,7 @@
 #include "check/coverage.h"
 #include "check/cp932.h"
 #include "check/encoding.h"
+#include "check/header_lines.h"
 #include "check/lookalikes.h"
 #include "check/read_back.h"
 #include "check/reader_model.h"
@@ -37,18 +38,24 @@ struct LineState {
   bool second_reported = false;  // and one second code
   bool blank_after = false;      // its LF came as a piece of its own
   bool lookalike = false;        // told as a look-alike of the marker
+  bool header_cr = false;        // a header-part line a lone CR splits, told
   bool split = false;            // a cut of it split a character
   SjisState header_sjis;         // a header-part line is scanned across its pieces
   CharacterCount chars;          // its characters before the piece at hand
 };
 
+struct CheckState;
+void emit(CheckState& s, const Finding& f);
+
 struct CheckState {
   explicit CheckState(Listener& l)
       : listener(l),
         walk(std::make_unique_for_overwrite<StoryWalk>()),
+        header_lines([this](const Finding& f) { emit(*this, f); }),
         entries_wanted(l.wants_entries()) {}
   Listener& listener;
   std::unique_ptr<StoryWalk> walk;
+  HeaderLines header_lines;
   EntryCoverage coverage;
   EncodingSurvey survey;
   CheckSummary summary;
@@ -176,9 +183,25 @@ void check_bytes(CheckState& s, std::string_view text, SjisState& state, std::ui
 void header_reader_lines(CheckState& s) {
   const WalkStep& st = step(s);
   for (const ReaderEvent& e : st.events) {
-    if (e.what == ReaderEvent::header_part) report_duplicate(s, e);
+    if (e.what == ReaderEvent::header_part) {
+      s.header_lines.section(e.label);
+      report_duplicate(s, e);
+    } else if (!st.marker &&
+               (e.what == ReaderEvent::header_key || e.what == ReaderEvent::header_other)) {
+      // The marker glued onto a long line has its finding; a look-alike of it too.
+      std::string_view key;
+      const bool has_equals = e.what == ReaderEvent::header_key;
+      const LostLine how = lost_line(e.line, has_equals, s.sjis, key);
+      if (has_equals) s.header_lines.key();
+      // A line a lone CR splits has its finding, which says the game reads it otherwise.
+      const bool cr = st.header_cr_column > 0 || s.ln.header_cr;
+      if (how != LostLine::none && !s.ln.lookalike && !cr) s.header_lines.lost(st.line, how, key);
+    }
   }
-  if (st.header_cr_column > 0) emit(s, at_line(s, Kind::header_cr, st.header_cr_column));
+  if (st.header_cr_column > 0) {
+    s.ln.header_cr = true;
+    emit(s, at_line(s, Kind::header_cr, st.header_cr_column));
+  }
   if (st.header_unclosed && !s.ln.lookalike) {
     Finding f = at_line(s, Kind::header_unclosed);
     f.texts.into = s.walk->reader.label();  // the section before it, if any
@@ -201,6 +224,7 @@ void header_piece(CheckState& s) {
   }
   check_bytes(s, text.substr(bom), s.ln.header_sjis, st.offset + bom);
   if (st.marker) {
+    s.header_lines.end(true);
     s.summary.marker = true;
     s.summary.sections = 1;
     if (st.marker_glued) {
@@ -583,6 +607,7 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener,
     if (end.header_lines_read) header_reader_lines(s);
     finish_line(s, false);
   }
+  s.header_lines.end(false);
   close_walk(w);
   tags_named_later(s, io, name);
   finish_file(s, io, name, end_column, end_char_column);

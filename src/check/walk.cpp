@@ -44,6 +44,8 @@ void header_reader_line(StoryWalk& w, std::string_view sub, bool closes_later,
     if (t.find('=') != kNone) {
       st.events.push_back(
           {ReaderEvent::header_key, reader_trim(t.substr(0, t.find('='))), {}, t});
+    } else if (t[0] != '[') {
+      st.events.push_back({ReaderEvent::header_other, t, {}, t});
     }
     return;
   }

@@ -35,6 +35,8 @@ struct ReaderEvent {
     continuation,  // a long line's later piece that starts with "[" and closes
     key,           // a key after a lone CR that spells an entry number
     header_key,    // a key of the header part (a line with "=")
+    header_other,  // a header-part line that is neither: a key with no value, which no game
+                   // asks for
   } what = written;
   std::string_view name;     // as the reader finds it, untrimmed
   std::string_view label;    // "[name]" as the reader sees it
