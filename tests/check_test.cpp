@@ -144,9 +144,9 @@ const std::vector<FindingCase>& finding_cases() {
        std::string("[story]\na\x00"
                    "b\n",
                    12),
-       1,
-       {"2:2 W204"}},
-      {"cr", std::string("[story]\na\rb\n", 12), 1, {"2:2 W205"}},
+       2,
+       {"2:2 E122"}},
+      {"cr", std::string("[story]\na\rb\n", 12), 2, {"2:2 E123"}},
       {"invalid sjis",
        std::string("[story]\nx\x80"
                    "y\n",
@@ -317,11 +317,11 @@ const std::vector<FindingCase>& finding_cases() {
                    "b\n",
                    14),
        2,
-       {"1 E115", "2:4 W204"}},
+       {"1 E115", "2:4 E122"}},
       {"zero byte after a run of ASCII",
        story("[story]\n", 'a', 20, std::string("\0b\n", 3)),
-       1,
-       {"2:21 W204"}},
+       2,
+       {"2:21 E122"}},
       {"two long lines",
        story("[story]\n", 'm', 1998, "\n" + std::string(1500, 'n') + "\n"),
        1,
@@ -394,7 +394,7 @@ const std::vector<FindingCase>& finding_cases() {
                    "\rb\n",
                    14),
        2,
-       {"1 E115", "2:4 W205"}},
+       {"1 E115", "2:4 E123"}},
       {"zeros in half the odd places and one more byte",
        std::string("a\x00"
                    "b\x00"
@@ -423,8 +423,8 @@ const std::vector<FindingCase>& finding_cases() {
        {"1 E102"}},
       // Mostly zero bytes and a line [story]: the reader reads the bytes as code page 932, and
       // the zero bytes are told where they are.
-      {"mostly zero bytes behind [story]", "[story]\nx" + std::string(40, '\0') + "\n", 1,
-       {"2:2 W204"}},
+      {"mostly zero bytes behind [story]", "[story]\nx" + std::string(40, '\0') + "\n", 2,
+       {"2:2 E122"}},
       {"a control byte in a section name",
        std::string("[story]\n[a\x01"
                    "]\nx\n[A\x01"
@@ -500,8 +500,8 @@ const std::vector<FindingCase>& finding_cases() {
        {"2 N304", "4 N304", "4 E106"}},
       {"a full-width space is no blank to the reader",
        lit("[story]\n[\x81@a]\nx\n[a]\ny\n"),
-       0,
-       {}},
+       1,
+       {"2 W225"}},
       {"blanks inside brackets in the header part", lit("[ a ]\n[story]\n[A]\nx\n"), 2, {"3 E106"}},
       {"the two codes of one character name one section",
        lit("[story]\n[\x87\x90]\nx\n[\x81\xE0]\ny\n"),
@@ -547,8 +547,8 @@ const std::vector<FindingCase>& finding_cases() {
        {"3:6 E109"}},
       {"a lone CR makes the key of an earlier entry",
        lit("[story]\nzero\nfirst\r0 = x\n"),
-       1,
-       {"3:6 W205"}},
+       2,
+       {"3:6 E123"}},
       {"a lone CR opens a section", lit("[story]\n[c]\nfirst\r[x] \nb\n[d]\nc\n"), 2, {"3:6 E108"}},
       {"a lone CR in a section header before its bracket",
        lit("[story]\n[c\rd]\nx\n"),
@@ -566,8 +566,8 @@ const std::vector<FindingCase>& finding_cases() {
        {"1:3 W206"}},
       {"a key that spells a number otherwise takes no entry",
        lit("[story]\n[c]\nfirst\r05 = x\nb\nc\nd\ne\nf\n"),
-       1,
-       {"3:6 W205"}},
+       2,
+       {"3:6 E123"}},
       {"the second CR of an entry opens a section",
        lit("[story]\n[c]\nfirst\rmid\r[x]\nb\n"),
        2,
@@ -640,6 +640,31 @@ const std::vector<FindingCase>& finding_cases() {
       {"comments and blanks in the header part",
        lit("[config]\n; note\n# note\n// note\n\n\x81\x40\ntitle=x\n[story]\nx\n"), 0, {}},
       {"a file with no marker says only that", lit("[chapter1]\nline\nline2\n"), 2, {"1 E101"}},
+      // A character before "[" that the writer does not see or did not type.
+      {"'?' before a section header",
+       lit("[story]\r\n[chapter1]\r\na\r\n?[chapter2]\r\nb\r\n"), 1, {"4 W222"}},
+      {"a no-break space before a section header",
+       lit("[story]\n[chapter1]\na\n\xA0[chapter2]\nb\n"), 1, {"4 W222", "4:1 W206"}},
+      {"a zero-width space before a section header in UTF-8",
+       lit("[story]\n[chapter1]\n\xE3\x81\x82\n\xE2\x80\x8B[chapter2]\nb\n"), 2,
+       {"1 E115", "4 W222"}},
+      {"a control byte before a section header", lit("[story]\n\x01[c]\n"), 1, {"2 W222"}},
+      {"'?' that starts a line of text", lit("[story]\n?[x] or not\n?\n??\n"), 0, {}},
+      // Lines pasted from an old story.ini.
+      {"a line already numbered", lit("[story]\n[c]\n1 = \"b\"\n"), 1, {"3 W223"}},
+      {"a line that starts with a number", lit("[story]\n1985\n3 cats = 2\n"), 0, {}},
+      // Section names that are not what the writer meant.
+      {"a stage direction in brackets amid a chapter",
+       lit("[story]\n[chapter1]\na\n[BGM\x81\x46\x89\xC4]\nb\n"), 1, {"4 W224"}},
+      {"a name with a full-width space inside, amid a chapter",
+       lit("[story]\n[c]\na\n[x\x81\x40y]\nb\n"), 1, {"4 W224"}},
+      {"a name with a full-width colon that starts a chapter",
+       lit("[story]\n[c\x81\x46""1]\na\n"), 0, {}},
+      {"a full-width space at the ends of a name",
+       lit("[story]\n[\x81\x40""chapter2\x81\x40]\nb\n"), 1, {"2 W225"}},
+      {"a name of full-width spaces only", lit("[story]\n[\x81\x40]\nb\n"), 1, {"2 W225"}},
+      {"a kanji whose second byte is 0x81 before '@'", lit("[story]\n[\x88\x9F\x82\x81@]\nb\n"),
+       0, {}},
   };
   return cases;
 }
@@ -917,14 +942,14 @@ const std::vector<MessageCase>& message_cases() {
           {"W203", lit("[story]\n") + std::string(1998, 'a') + lit("\nz\n"),
            R"(story.txt:2: warning: this line of 1998 bytes is cut every 999 bytes (about 499 full-width characters) into 2 entries, [story] 0 to 1, and a blank line; every later entry of [story] moves up by 1; split the line where you want it [W203])",
            R"(story.txt:2: warning: この 1998 バイトの行は 999 バイト（全角で約 499 文字）ごとに切られ、エントリ [story] の 0～1（2 個）と空行 1 行になります。[story] のこれより後のエントリ番号は 1 ずつずれます。好きな位置で行を分けてください。 [W203])"},
-          {"W204",
-           lit("[story]\na\x00"
-               "b\n"),
-           R"(story.txt:2:2: warning: entry [story] 0 holds a zero byte (invisible in most editors): the game's text ends there; remove it [W204])",
-           R"(story.txt:2:2: warning: エントリ [story] の 0 に 0 のバイト（多くのエディターでは見えません）があり、ゲームの本文はそこで終わります。取り除いてください。 [W204])"},
-          {"W205", lit("[story]\na\rb\n"),
-           R"(story.txt:2:2: warning: entry [story] 0 holds a CR without a line feed (invisible in most editors): the game's text ends there; remove it [W205])",
-           R"(story.txt:2:2: warning: エントリ [story] の 0 に改行を伴わない CR（多くのエディターでは見えません）があり、ゲームの本文はそこで終わります。取り除いてください。 [W205])"},
+          {"E122",
+           lit("[story]\nab\x00"
+               "c\n"),
+           R"(story.txt:2:3: error: entry [story] 0 holds a zero byte (invisible in most editors): the game's text ends there, and with no closing quote the opening one stays: the game shows "ab (a stray quote at its start, and nothing after the zero byte); remove the zero byte [E122])",
+           R"(story.txt:2:3: error: エントリ [story] の 0 に 0 のバイト（多くのエディターでは見えません）があり、ゲームの本文はそこで終わります。閉じる引用符がないため始めの引用符が残り、ゲームには「"ab」と表示されます。0 のバイトを取り除いてください。 [E122])"},
+          {"E123", lit("[story]\nsunset\rb\n"),
+           R"(story.txt:2:7: error: entry [story] 0 holds a CR without a line feed (most editors show it as a line break, and number the lines after it one ahead of this report): the game's text ends there, and with no closing quote the opening one stays: the game shows "sunset (a stray quote at its start, and nothing after the CR); remove the CR [E123])",
+           R"(story.txt:2:7: error: エントリ [story] の 0 に改行を伴わない CR があります（多くのエディターは改行として表示し、その後の行番号がこの報告より 1 つ先に進みます）。ゲームの本文はそこで終わり、閉じる引用符がないため始めの引用符が残り、ゲームには「"sunset」と表示されます。CR を取り除いてください。 [E123])"},
           {"W206",
            lit("[story]\nx\x85\x40y\n"), R"(story.txt:2:2: warning: bytes 0x85 0x40 are no Shift_JIS character: the game shows ・ in their place; check that the file is saved as Shift_JIS [W206])", R"(story.txt:2:2: warning: バイト 0x85 0x40 は Shift_JIS の文字ではないため、ゲームでは「・」になります。ファイルが Shift_JIS で保存されているか確かめてください。 [W206])"},
           {"W206", lit("[story]\nx\xFDy\n"),
@@ -947,6 +972,9 @@ const std::vector<MessageCase>& message_cases() {
        R"(story.txt:4: warning: [ の前に全角の空白があるため、この行はセクション見出しではなくエントリ [c1] の 1 になり、後の行も [c1] に入ります。セクションにするなら全角の空白を消してください。 [W211])"},
           {"E113", lit("[story]\n[SE]\x83\x68\x83\x41\nx\n"),
            R"(story.txt:2: error: this line is the section header [SE], and "\x83h\x83A" after its ']' is no entry; the entries after it count from 0 in [SE]; put that text on a line of its own [E113])", R"(story.txt:2: error: この行はセクション見出し [SE] になり、「\x83h\x83A」はエントリになりません。以降は [SE] の 0 から数えます。その文は別の行に書いてください。 [E113])"},
+          {"N310", lit("[story]\n[chapter1] ; first\nx\n"),
+           R"(story.txt:2: note: what follows the ']' of [chapter1] starts with ';': the game takes the line for the section header and ignores the rest, so the section and its entries read as written; nothing needs doing unless " ; first" was meant for the game [N310])",
+           R"(story.txt:2: note: [chapter1] の「]」の後ろは「;」で始まっています。ゲームはこの行をセクション見出しとして読み、残りは無視するため、セクションもエントリも書いたとおりに読めます。「 ; first」をゲームに見せるつもりでなければ、直す必要はありません。 [N310])"},
           {"E114", lit("[config\nk=v\n[story]\nx\n"),
            R"(story.txt:1: error: this line starts with '[' but has no closing ']' that the game sees, so it names no section: the lines after it go into no section at all, where the game does not look for them; close it with ']' [E114])",
            R"(story.txt:1: error: この行は [ で始まりますが、ゲームから見える閉じかっこ「]」がないため、セクションの名前になりません。後の行はどのセクションでもないところに入り、ゲームはそこを探しません。「]」で閉じてください。 [E114])"},
@@ -990,6 +1018,27 @@ const std::vector<MessageCase>& message_cases() {
                "second\r\nthird\r\n[story]\r\nx\r\n"),
            R"(story.txt:4: warning: 3 lines behind section header [chapter1], from this one on, have no '=': they look like story text, but they come before the [story] line, so story2ini copies them as header lines and the game gets none of them as entries; if the story starts there, move the [story] line above [chapter1] [W221])",
            R"(story.txt:4: warning: セクション見出し [chapter1] の後の、この行からの 3 行には「=」がありません。物語の本文のようですが、[story] の行より前にあるため、story2ini はヘッダーとしてそのまま書き写し、ゲームにはエントリとして 1 つも渡りません。物語がそこから始まるなら、[story] の行を [chapter1] の前に移してください。 [W221])"},
+          {"W222", lit("[story]\n[chapter1]\na\n?[chapter2]\nb\n"),
+           R"(story.txt:4: warning: this line starts with '?' (what an invisible character, such as a zero-width space from a web page, becomes when saved as Shift_JIS) before '[', so story2ini makes it entry [chapter1] 1, not the section header [chapter2]: the game finds no section [chapter2], and the lines after it stay in [chapter1]; delete what comes before '[' [W222])",
+           R"(story.txt:4: warning: この行は [ の前に「?」（Web ページのゼロ幅スペースなど、見えない文字を Shift_JIS で保存するとこうなります）があるため、story2ini はセクション見出し [chapter2] ではなくエントリ [chapter1] の 1 にします。ゲームにはセクション [chapter2] が見つからず、後の行も [chapter1] に入ります。[ より前を消してください。 [W222])"},
+          {"W222", lit("[story]\n\xA0[chapter2]\n"),
+           R"(story.txt:2: warning: this line starts with the byte 0xA0 (invisible in most editors) before '[', so story2ini makes it entry [story] 0, not the section header [chapter2]: the game finds no section [chapter2], and the lines after it stay in [story]; delete what comes before '[' [W222])",
+           R"(story.txt:2: warning: この行は [ の前にバイト 0xA0（多くのエディターでは見えません）があるため、story2ini はセクション見出し [chapter2] ではなくエントリ [story] の 0 にします。ゲームにはセクション [chapter2] が見つからず、後の行も [story] に入ります。[ より前を消してください。 [W222])"},
+          {"W222", lit("[story]\n\xE3\x81\x82\n\xE2\x80\x8B[c2]\n"),
+           R"(story.txt:3: warning: this line starts with an invisible character (U+200B) before '[', so story2ini makes it entry [story] 1, not the section header [c2]: the game finds no section [c2], and the lines after it stay in [story]; delete what comes before '[' [W222])",
+           R"(story.txt:3: warning: この行は [ の前に見えない文字（U+200B）があるため、story2ini はセクション見出し [c2] ではなくエントリ [story] の 1 にします。ゲームにはセクション [c2] が見つからず、後の行も [story] に入ります。[ より前を消してください。 [W222])"},
+          {"W223", lit("[story]\n0 = a\n"),
+           R"(story.txt:2: warning: this line is already numbered as a record of story.ini: story2ini makes it entry [story] 0, and the game shows the number, the '=' and any quotes as part of the text; keep only the text [W223])",
+           R"(story.txt:2: warning: この行にはすでに story.ini のレコードのような番号が付いています。story2ini はこれをエントリ [story] の 0 にし、ゲームには番号や「=」、引用符も本文として表示されます。本文だけを残してください。 [W223])"},
+          {"W224", lit("[story]\n[c1]\na\n[BGM\x81\x46x]\nb\n"),
+           R"(story.txt:4: warning: section header [BGM\x81Fx] looks like a note, not a chapter (a full-width colon in its name): story2ini starts a section there, the entries after it count from 0 in it, and the game finds none of them in [c1]; if it is a stage direction, write it without '[' at the start [W224])",
+           R"(story.txt:4: warning: セクション見出し [BGM\x81Fx] は章ではなくメモのようです（名前に全角のコロンがあります）。story2ini はそこからセクションを始め、後のエントリはその 0 から数えられるため、ゲームは [c1] の中にそれらを見つけられません。ト書きなら、先頭の [ を外して書いてください。 [W224])"},
+          {"W224", lit("[story]\n[c1]\na\n[x\x81\x40y]\nb\n"),
+           R"(story.txt:4: warning: section header [x\x81@y] looks like a note, not a chapter (a full-width space in its name): story2ini starts a section there, the entries after it count from 0 in it, and the game finds none of them in [c1]; if it is a stage direction, write it without '[' at the start [W224])",
+           R"(story.txt:4: warning: セクション見出し [x\x81@y] は章ではなくメモのようです（名前に全角の空白があります）。story2ini はそこからセクションを始め、後のエントリはその 0 から数えられるため、ゲームは [c1] の中にそれらを見つけられません。ト書きなら、先頭の [ を外して書いてください。 [W224])"},
+          {"W225", lit("[story]\n[\x81\x40x]\nb\n"),
+           R"(story.txt:2: warning: the name of section header [\x81@x] starts or ends with a full-width space, which the game keeps as part of the name: a game that asks for the name without it finds nothing; remove the full-width space [W225])",
+           R"(story.txt:2: warning: セクション見出し [\x81@x] の名前の前か後ろに全角の空白があり、ゲームはそれも名前の一部として読むため、空白のない名前で探しても見つかりません。全角の空白を消してください。 [W225])"},
           {"N304", lit("[story]\n[ c ]\nx\n"),
            R"(story.txt:2: note: the blanks inside the brackets are no part of the name: the game finds this section as [c] [N304])",
            R"(story.txt:2: note: かっこの内側の空白は名前に含まれません。ゲームはこのセクションを [c] として探します。 [N304])"},
@@ -1482,10 +1531,12 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        {"--format=msvc"},
        std::string("[story]\n\x82\xA0\0b\n", 13),
        missing,
-       1,
-       "story.txt(2,2): warning W204: entry [story] 0 holds a zero byte (invisible in most "
-       "editors): the game's text ends there; remove it\n"
-       "story.txt: 1 section, 1 entry; 0 errors, 1 warning, 0 notes\n"},
+       2,
+       "story.txt(2,2): error E122: entry [story] 0 holds a zero byte (invisible in most "
+       "editors): the game's text ends there, and with no closing quote the opening one stays: "
+       "the game shows \"\\x82\\xA0 (a stray quote at its start, and nothing after the zero "
+       "byte); remove the zero byte\n"
+       "story.txt: 1 section, 1 entry; 1 error, 0 warnings, 0 notes\n"},
       {"Windows form, a section piece behind a split character",
        en,
        {"--format=msvc"},
@@ -1536,6 +1587,29 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
       {"an encoding it does not write", ja, {"--encoding=cp932"}, clean, missing, 2,
        "story2ini-check: --encoding に指定できるのは utf-8 だけです: cp932\n"
        "使い方は story2ini-check --help で表示されます。\n"},
+      // --ignore as it is typed in cmd and with an IME: a blank after the comma, a blank for
+      // "=", full-width codes and separators, and a code that severity since replaced.
+      {"codes split by a blank", en, {"--ignore=n303,", "E106"}, counted, missing, 0,
+       "story.txt: 4 sections, 4 entries; no problems found; 2 ignored\n"},
+      {"codes after a blank for '='", en, {"--ignore", "n303, E106"}, counted, missing, 0,
+       "story.txt: 4 sections, 4 entries; no problems found; 2 ignored\n"},
+      {"full-width codes", en, {"--ignore=\xEF\xBD\x8E\xEF\xBC\x93\xEF\xBC\x90\xEF\xBC\x93\xE3\x80\x81" "E106"},
+       counted, missing, 0, "story.txt: 4 sections, 4 entries; no problems found; 2 ignored\n"},
+      {"a retired code names the kind that took its place", en, {"--ignore=W205"},
+       lit("[story]\na\rb\n"), missing, 0,
+       "story.txt: 1 section, 1 entry; no problems found; 1 ignored\n"},
+      {"a list that ends in a comma before a file name", en, {"--ignore=N303,", "story.txt"},
+       counted, missing, 2,
+       "story.txt:9: error: section [Story] has the same name as the one at line 2 (the game tells "
+       "neither capital from small letters nor blanks around the name apart): it finds only that "
+       "one, so no entry here can be read; rename one of them [E106]\n"
+       "story.txt: 4 sections, 4 entries; 1 error, 0 warnings, 0 notes; 1 ignored\n"},
+      {"--ignore with no code", en, {"--ignore=,"}, clean, missing, 2,
+       "story2ini-check: --ignore takes the codes of findings (such as --ignore=W216,W211).\n"
+       "story2ini-check --help shows how to use it.\n"},
+      {"--ignore with no code", ja, {"--ignore"}, clean, missing, 2,
+       "story2ini-check: --ignore には指摘のコードを指定してください（例: --ignore=W216,W211）。\n"
+       "使い方は story2ini-check --help で表示されます。\n"},
       {"a code --ignore does not take", en, {"--ignore=N303,X1"}, clean, missing, 2,
        "story2ini-check: --ignore takes the codes of findings, not: X1\n"
        "story2ini-check --help shows how to use it.\n"},
@@ -1555,7 +1629,8 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "will make of it. Writes no file.\n"
        "\n"
        "  --list     list every entry line as FILE:LINE: [section] NUMBER\n"
-       "  --all      show every finding, not 20 each of W204, W205, W206 and W216\n"
+       "  --all      show every finding, not 20 each of E122, E123, W206 and W216\n"
+       "             and only the first W223\n"
        "  --ignore=CODE,...  neither show nor count findings with these codes\n"
        "  --like=ORIGINAL  compare FILE, a translation, with ORIGINAL: sections, entry\n"
        "             counts, where entries drift, markup (--list: each entry's original line)\n"
@@ -1581,7 +1656,8 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "ファイルは何も書きません。\n"
        "\n"
        "  --list     エントリ行をすべて「ファイル:行: [セクション] 番号」の形で表示する\n"
-       "  --all      W204、W205、W206、W216 を種類ごとに 20 件で省略せず、すべて表示する\n"
+       "  --all      E122、E123、W206、W216 を種類ごとに 20 件、W223 を 1 件で省略せず、\n"
+       "             すべて表示する\n"
        "  --ignore=コード,...  そのコードの指摘を表示も数えもしない\n"
        "  --like=原文  翻訳を原文と比べ、セクション、エントリの数、ずれ始めるところ、\n"
        "             マークアップを調べる（--list では各エントリに原文の行を示す）\n"
@@ -1769,12 +1845,12 @@ TEST(Check, RepeatedFindingsAreCountedNotListedForEver) {
        "shows them); the entries on their lines are not promised to read back as written either",
        "story.txt: Shift_JIS でないバイトを含む行はほかに 3 件あります（表示を省略。--all ですべて"
        "表示）。それらの行のエントリも、書いたとおりに読めるとは限りません。"},
-      {"a\rb\n", "story.txt:21:2: warning: entry [story] 19 holds a CR",
+      {"a\rb\n", "story.txt:21:2: error: entry [story] 19 holds a CR",
        "story.txt: 3 more entries with a lone CR are not shown (--all shows them); the entries on "
        "their lines are not promised to read back as written either",
        "story.txt: 改行を伴わない CR を含むエントリはほかに 3 件あります（表示を省略。--all で"
        "すべて表示）。それらの行のエントリも、書いたとおりに読めるとは限りません。"},
-      {"a\0b\n", "story.txt:21:2: warning: entry [story] 19 holds a zero byte",
+      {"a\0b\n", "story.txt:21:2: error: entry [story] 19 holds a zero byte",
        "story.txt: 3 more entries with a zero byte are not shown (--all shows them); the entries "
        "on their lines are not promised to read back as written either",
        "story.txt: 0 のバイトを含むエントリはほかに 3 件あります（表示を省略。--all ですべて"
@@ -1797,7 +1873,9 @@ TEST(Check, RepeatedFindingsAreCountedNotListedForEver) {
     EXPECT_EQ(lines[19].rfind(row.twentieth, 0), 0u) << lines[19];
     EXPECT_EQ(lines[20], row.left_out);
     // The summary counts every finding, shown or not, and the line that counts them is none.
-    EXPECT_EQ(lines[21], "story.txt: 1 section, 23 entries; 0 errors, 23 warnings, 0 notes");
+    EXPECT_EQ(lines[21], std::string(row.twentieth).find(": error:") != std::string::npos
+                             ? "story.txt: 1 section, 23 entries; 23 errors, 0 warnings, 0 notes"
+                             : "story.txt: 1 section, 23 entries; 0 errors, 23 warnings, 0 notes");
     const std::vector<std::string> ja =
         lines_of(run_check(io, {}, check::Language::japanese).report);
     ASSERT_EQ(ja.size(), 22u);
@@ -1812,6 +1890,16 @@ TEST(Check, RepeatedFindingsAreCountedNotListedForEver) {
   for (int i = 0; i < 23; ++i) s += " \n";
   io.files["story.txt"] = s;
   EXPECT_EQ(lines_of(run_check(io).report).size(), 24u) << "every line of blanks is a note";
+  // Lines pasted from a story.ini: the first is told, the rest counted.
+  io.files["story.txt"] = "[story]\n0 = a\n1 = \"b\"\n2=c\n3 =d\n";
+  const std::vector<std::string> numbered = lines_of(run_check(io).report);
+  ASSERT_EQ(numbered.size(), 3u);
+  EXPECT_EQ(numbered[0].rfind("story.txt:2: warning: this line is already numbered", 0), 0u);
+  EXPECT_EQ(numbered[1], "story.txt: 3 more lines already numbered are not shown (--all shows them)");
+  EXPECT_EQ(numbered[2], "story.txt: 1 section, 4 entries; 0 errors, 4 warnings, 0 notes");
+  EXPECT_EQ(lines_of(run_check(io, {}, check::Language::japanese).report)[1],
+            "story.txt: すでに番号が付いた行はほかに 3 件あります（表示を省略。--all ですべて表示）。");
+  EXPECT_EQ(lines_of(run_check(io, {"--all"}).report).size(), 5u);
 }
 
 TEST(Check, FileNamedOnTheCommandLineIsReadAndNamedInTheReport) {
@@ -1835,7 +1923,8 @@ TEST(Check, CommandLine) {
       {{"--help"}, 0, "Usage: story2ini-check [--list] [--all] [--ignore=CODE,...] [--like=ORIGINAL]\n"},
       {{"--ignore=W999"}, 2, "story2ini-check: --ignore takes the codes of findings, not: W999\n"},
       {{"--ignore=E001"}, 2, "story2ini-check: --ignore takes the codes of findings, not: E001\n"},
-      {{"--ignore=N303,"}, 2, "story2ini-check: --ignore takes the codes of findings, not: \n"},
+      {{"--ignore=,"}, 2, "story2ini-check: --ignore takes the codes of findings (such as "},
+      {{"--ignore"}, 2, "story2ini-check: --ignore takes the codes of findings (such as "},
       {{"--format=vs"}, 2, "story2ini-check: unknown option: --format=vs\n"},
       {{"--version"}, 0, "story2ini-check "},
       {{"-x"}, 2, "story2ini-check: unknown option: -x\n"},

@@ -734,15 +734,17 @@ TEST(EndToEnd, CheckReportsAndWritesNothing) {
        "story.txt: 1 section, 1 entry; no problems found\n",
        ""},
       {"a warning",
-       "[story]\r\na\rb\r\n",
+       "[story]\r\n\x81\x40\r\n",
        {},
        {},
        1,
-       "story.txt:2:2: warning: entry [story] 0 holds a CR without a line feed (invisible in most "
-       "editors): the game's text ends there; remove it [W205]\n"
+       "story.txt:2: warning: a line of full-width spaces is entry [story] 0, not a blank line: "
+       "the game shows an empty message there, and every later entry of [story] moves up by 1; "
+       "empty the line if a blank line was meant [W216]\n"
        "story.txt: 1 section, 1 entry; 0 errors, 1 warning, 0 notes\n",
-       "story.txt(2,2): warning W205: entry [story] 0 holds a CR without a line feed (invisible in "
-       "most editors): the game's text ends there; remove it\n"
+       "story.txt(2): warning W216: a line of full-width spaces is entry [story] 0, not a blank "
+       "line: the game shows an empty message there, and every later entry of [story] moves up by "
+       "1; empty the line if a blank line was meant\n"
        "story.txt: 1 section, 1 entry; 0 errors, 1 warning, 0 notes\n"},
       {"an error",
        "[story]\r\na\x1A"
@@ -860,9 +862,9 @@ TEST(EndToEnd, CheckReadsAStoryGivenByItsFullPath) {
   const std::string path = fs::absolute(story.txt()).string();
   run.args = {path};
   const Result r = run.run();
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 2);
   EXPECT_EQ(
-      r.standard_output.rfind(path + (foreign() ? "(2,2): warning W205: " : ":2:2: warning: "), 0),
+      r.standard_output.rfind(path + (foreign() ? "(2,2): error E123: " : ":2:2: error: "), 0),
       0u)
       << r.standard_output;
 }

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <unordered_set>
 
+#include "check/code_list.h"
 #include "check/encoding.h"
 #include "check/finding_table.h"
 #include "check/likeness.h"
@@ -38,7 +39,8 @@ std::string_view help(Language language) {
            "ファイルは何も書きません。\n"
            "\n"
            "  --list     エントリ行をすべて「ファイル:行: [セクション] 番号」の形で表示する\n"
-           "  --all      W204、W205、W206、W216 を種類ごとに 20 件で省略せず、すべて表示する\n"
+           "  --all      E122、E123、W206、W216 を種類ごとに 20 件、W223 を 1 件で省略せず、\n"
+           "             すべて表示する\n"
            "  --ignore=コード,...  そのコードの指摘を表示も数えもしない\n"
            "  --like=原文  翻訳を原文と比べ、セクション、エントリの数、ずれ始めるところ、\n"
            "             マークアップを調べる（--list では各エントリに原文の行を示す）\n"
@@ -59,7 +61,8 @@ std::string_view help(Language language) {
          "will make of it. Writes no file.\n"
          "\n"
          "  --list     list every entry line as FILE:LINE: [section] NUMBER\n"
-         "  --all      show every finding, not 20 each of W204, W205, W206 and W216\n"
+         "  --all      show every finding, not 20 each of E122, E123, W206 and W216\n"
+         "             and only the first W223\n"
          "  --ignore=CODE,...  neither show nor count findings with these codes\n"
          "  --like=ORIGINAL  compare FILE, a translation, with ORIGINAL: sections, entry\n"
          "             counts, where entries drift, markup (--list: each entry's original line)\n"
@@ -108,34 +111,6 @@ std::string cannot_open(OpenProblem problem, Language language, bool named, bool
   return ja ? "開けません" : "cannot open it";
 }
 
-// What --ignore takes: codes of findings, case aside, separated by commas. False, with the code
-// that is not one in `wrong`, for a code that names no finding (the two problems that are no
-// finding about the story, E001 and E002, cannot be ignored).
-bool parse_ignored(std::string_view list, std::array<bool, kKindCount>& ignored,
-                   std::string& wrong) {
-  for (;;) {
-    const std::size_t comma = list.find(',');
-    const std::string_view code = list.substr(0, comma);
-    bool known = false;
-    for (const KindRow& row : finding_table()) {
-      const std::string_view own = row.code;
-      known = own.size() == code.size() &&
-              std::equal(own.begin(), own.end(), code.begin(), [](char a, char b) {
-                return a == (b >= 'a' && b <= 'z' ? static_cast<char>(b - 'a' + 'A') : b);
-              });
-      if (known) {
-        ignored[static_cast<std::size_t>(row.kind)] = true;
-        break;
-      }
-    }
-    if (!known) {
-      wrong.assign(code);
-      return false;
-    }
-    if (comma == std::string_view::npos) return true;
-    list.remove_prefix(comma + 1);
-  }
-}
 
 std::string summary(const CheckSummary& s, const Report& r, Language language) {
   const std::uint64_t errors = r.count(Severity::error);
@@ -186,6 +161,40 @@ int option_error(CheckHost& host, bool ja, std::string_view words, std::string_v
   return kErrors;
 }
 
+// --ignore's codes: after "=" or as the next argument, and on into the argument after a list
+// that ends in a comma (cmd splits "--ignore=W216, W211" at the blank). The two problems that
+// are no finding about the story, E001 and E002, cannot be ignored.
+std::optional<int> take_ignored(int argc, char** argv, int& i, CheckHost& host, bool ja,
+                                CheckOptions& o) {
+  const std::string_view arg = argv[i];
+  if (arg == "--ignore" && i + 1 == argc) {
+    return option_error(host, ja,
+                        ja ? "--ignore には指摘のコードを指定してください（例: --ignore=W216,W211）。"
+                           : "--ignore takes the codes of findings (such as --ignore=W216,W211).",
+                        {});
+  }
+  CodeList list = read_code_list(arg == "--ignore" ? argv[++i] : argv[i] + 9, o.ignored);
+  while (list.ok && list.open_ended && i + 1 < argc) {
+    std::array<bool, kKindCount> more = o.ignored;
+    const CodeList next = read_code_list(argv[i + 1], more);
+    if (!next.ok) break;  // no codes: a file name, as it seems
+    o.ignored = more;
+    list = next;
+    ++i;
+  }
+  if (list.ok) return std::nullopt;
+  if (list.wrong.empty()) {
+    return option_error(host, ja,
+                        ja ? "--ignore には指摘のコードを指定してください（例: --ignore=W216,W211）。"
+                           : "--ignore takes the codes of findings (such as --ignore=W216,W211).",
+                        {});
+  }
+  return option_error(host, ja,
+                      ja ? "--ignore で無視できる指摘のコードではありません: "
+                         : "--ignore takes the codes of findings, not: ",
+                      list.wrong);
+}
+
 // One option (`arg`, `argv[i]`) into `o`; `i` moves past a value given as the next argument. An
 // exit status when it ends the run: the help, the version, a mistake.
 std::optional<int> take_option(int argc, char** argv, int& i, CheckHost& host, Language language,
@@ -221,13 +230,8 @@ std::optional<int> take_option(int argc, char** argv, int& i, CheckHost& host, L
           value);
     }
     host.report_in_utf8();
-  } else if (arg.substr(0, 9) == "--ignore=") {
-    if (std::string wrong; !parse_ignored(arg.substr(9), o.ignored, wrong)) {
-      return option_error(host, ja,
-                          ja ? "--ignore で無視できる指摘のコードではありません: "
-                             : "--ignore takes the codes of findings, not: ",
-                          wrong);
-    }
+  } else if (arg.substr(0, 9) == "--ignore=" || arg == "--ignore") {
+    return take_ignored(argc, argv, i, host, ja, o);
   } else {
     return option_error(host, ja, ja ? "不明なオプションです: " : "unknown option: ", arg);
   }

@@ -232,6 +232,28 @@ constexpr KindRow kRows[] = {
      "原文のキー {key}（{section?{section} の中|最初のセクションより前}）がこの翻訳にありません。"
      "ゲームは名前で探すため、何も得られません。キーは原文（{other_file} の {other_line} 行目）"
      "のとおりにしてください。"},
+    {Kind::zero_byte,
+     Severity::error,
+     "E122",
+     {"entries with a zero byte", "0 のバイトを含むエントリ"},
+     "entry {entry} holds a zero byte (invisible in most editors): the game's text ends there, "
+     "and with no closing quote the opening one stays: the game shows \"{quoted} (a stray quote "
+     "at its start, and nothing after the zero byte); remove the zero byte",
+     "エントリ {entry} に 0 のバイト（多くのエディターでは見えません）があり、ゲームの本文は"
+     "そこで終わります。閉じる引用符がないため始めの引用符が残り、ゲームには「\"{quoted}」と"
+     "表示されます。0 のバイトを取り除いてください。"},
+    {Kind::lone_cr,
+     Severity::error,
+     "E123",
+     {"entries with a lone CR", "改行を伴わない CR を含むエントリ"},
+     "entry {entry} holds a CR without a line feed (most editors show it as a line break, and "
+     "number the lines after it one ahead of this report): the game's text ends there, and "
+     "with no closing quote the opening one stays: the game shows \"{quoted} (a stray quote at "
+     "its start, and nothing after the CR); remove the CR",
+     "エントリ {entry} に改行を伴わない CR があります（多くのエディターは改行として表示し、"
+     "その後の行番号がこの報告より 1 つ先に進みます）。ゲームの本文はそこで終わり、閉じる"
+     "引用符がないため始めの引用符が残り、ゲームには「\"{quoted}」と表示されます。CR を取り除いて"
+     "ください。"},
     {Kind::marker_lookalike,
      Severity::warning,
      "W201",
@@ -260,22 +282,6 @@ constexpr KindRow kRows[] = {
      "この {bytes} バイトの行は 999 バイト（全角で約 499 文字）ごとに切られ、エントリ "
      "{entry}～{last}（{pieces} 個）{blank_after?と空行 1 行|}になります。{section} の"
      "これより後のエントリ番号は {shift} ずつずれます。好きな位置で行を分けてください。"},
-    {Kind::zero_byte,
-     Severity::warning,
-     "W204",
-     {"entries with a zero byte", "0 のバイトを含むエントリ"},
-     "entry {entry} holds a zero byte (invisible in most editors): the game's text ends there; "
-     "remove it",
-     "エントリ {entry} に 0 のバイト（多くのエディターでは見えません）があり、ゲームの本文は"
-     "そこで終わります。取り除いてください。"},
-    {Kind::lone_cr,
-     Severity::warning,
-     "W205",
-     {"entries with a lone CR", "改行を伴わない CR を含むエントリ"},
-     "entry {entry} holds a CR without a line feed (invisible in most editors): the game's text "
-     "ends there; remove it",
-     "エントリ {entry} に改行を伴わない CR（多くのエディターでは見えません）があり、ゲームの"
-     "本文はそこで終わります。取り除いてください。"},
     {Kind::invalid_sjis,
      Severity::warning,
      "W206",
@@ -379,7 +385,7 @@ constexpr KindRow kRows[] = {
     {Kind::header_line_lost,
      Severity::warning,
      "W220",
-     {"header lines the game reads no value from", "ゲームが値を読めないヘッダー行"},
+     {},
      "{wide_equals?the '＝' in this header line is full-width, so the game sees no '=' and "
      "reads no value for {key}; type '=' in half width|{wide_blank?key {key} starts or ends with "
      "a full-width space, which the game keeps as part of the key, so asking for the key without "
@@ -404,6 +410,45 @@ constexpr KindRow kRows[] = {
      "本文のようですが、[story] の行より前にあるため、story2ini はヘッダーとしてそのまま書き写し、"
      "ゲームにはエントリとして 1 つも渡りません。物語がそこから始まるなら、[story] の行を "
      "{header} の前に移してください。"},
+    {Kind::stray_before_bracket,
+     Severity::warning,
+     "W222",
+     {},
+     "this line starts with {stray} before '[', so story2ini makes it entry {entry}, not the "
+     "section header {header}: the game finds no section {header}, and the lines after it stay "
+     "in {section}; delete what comes before '['",
+     "この行は [ の前に{stray}があるため、story2ini はセクション見出し {header} ではなく"
+     "エントリ {entry} にします。ゲームにはセクション {header} が見つからず、後の行も {section} "
+     "に入ります。[ より前を消してください。"},
+    {Kind::numbered_line,
+     Severity::warning,
+     "W223",
+     {"lines already numbered", "すでに番号が付いた行", 1, false},
+     "this line is already numbered as a record of story.ini: story2ini makes it entry {entry}, "
+     "and the game shows the number, the '=' and any quotes as part of the text; keep only the "
+     "text",
+     "この行にはすでに story.ini のレコードのような番号が付いています。story2ini はこれを"
+     "エントリ {entry} にし、ゲームには番号や「=」、引用符も本文として表示されます。本文だけを"
+     "残してください。"},
+    {Kind::note_section,
+     Severity::warning,
+     "W224",
+     {},
+     "section header {section} looks like a note, not a chapter ({why}): story2ini starts a "
+     "section there, the entries after it count from 0 in it, and the game finds none of them "
+     "in {into}; if it is a stage direction, write it without '[' at the start",
+     "セクション見出し {section} は章ではなくメモのようです（{why}）。story2ini はそこから"
+     "セクションを始め、後のエントリはその 0 から数えられるため、ゲームは {into} の中にそれらを"
+     "見つけられません。ト書きなら、先頭の [ を外して書いてください。"},
+    {Kind::wide_blank_in_name,
+     Severity::warning,
+     "W225",
+     {},
+     "the name of section header {section} starts or ends with a full-width space, which the "
+     "game keeps as part of the name: a game that asks for the name without it finds nothing; "
+     "remove the full-width space",
+     "セクション見出し {section} の名前の前か後ろに全角の空白があり、ゲームはそれも名前の一部"
+     "として読むため、空白のない名前で探しても見つかりません。全角の空白を消してください。"},
     {Kind::line_999,
      Severity::note,
      "N301",
@@ -486,6 +531,16 @@ constexpr KindRow kRows[] = {
      "当たるものが原文（{other_file} の {other_line} 行目あたり）にないようです|原文では"
      "エントリのあるところ（{other_file} の {other_line} 行目）で、このエントリの前が空行に"
      "なっています}}}}。{more?この後もこのセクションの {more} か所でずれています。|}"},
+    {Kind::comment_after_bracket,
+     Severity::note,
+     "N310",
+     {},
+     "what follows the ']' of {header} starts with ';': the game takes the line for the section "
+     "header and ignores the rest, so the section and its entries read as written; nothing "
+     "needs doing unless \"{after}\" was meant for the game",
+     "{header} の「]」の後ろは「;」で始まっています。ゲームはこの行をセクション見出しとして"
+     "読み、残りは無視するため、セクションもエントリも書いたとおりに読めます。「{after}」を"
+     "ゲームに見せるつもりでなければ、直す必要はありません。"},
 };
 
 constexpr bool rows_in_order() {

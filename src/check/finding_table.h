@@ -19,6 +19,8 @@ using ShownTexts = StoryTexts<std::string>;
 struct Repeats {
   const char* en = nullptr;
   const char* ja = nullptr;
+  std::uint64_t shown = 20;  // of them, unless every finding is asked for
+  bool spoils = true;        // the entries on their lines may not read back as written
 };
 
 struct KindRow {

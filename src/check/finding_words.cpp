@@ -68,6 +68,23 @@ std::string unclosed_clause(Unclosed why, bool ja) {
   return {};
 }
 
+std::string stray_words(const Finding& f, bool ja) {
+  if (f.code_point != 0) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string u = "U+";
+    for (int shift = 12; shift >= 0; shift -= 4) u += digits[(f.code_point >> shift) & 15u];
+    return ja ? "見えない文字（" + u + "）" : "an invisible character (" + u + ")";
+  }
+  if (f.code == '?') {
+    return ja ? "「?」（Web ページのゼロ幅スペースなど、見えない文字を Shift_JIS で保存すると"
+                "こうなります）"
+              : "'?' (what an invisible character, such as a zero-width space from a web page, "
+                "becomes when saved as Shift_JIS)";
+  }
+  return ja ? "バイト " + hex_byte(f.code) + "（多くのエディターでは見えません）"
+            : "the byte " + hex_byte(f.code) + " (invisible in most editors)";
+}
+
 // A fact of the finding as the words show it; false when `name` is no fact.
 bool fact(std::string_view name, const Finding& f, const ShownTexts& t, bool ja, std::string& out) {
   // The story's own texts, by the names their fields have.
@@ -112,6 +129,11 @@ bool fact(std::string_view name, const Finding& f, const ShownTexts& t, bool ja,
     out = differences(f.differs, ja);
   } else if (name == "unclosed") {
     out = unclosed_clause(f.unclosed, ja);
+  } else if (name == "stray") {  // what stands before a "[" that the writer did not mean
+    out = stray_words(f, ja);
+  } else if (name == "why") {  // what makes a section header look like a note
+    out = f.wide_space ? (ja ? "名前に全角の空白があります" : "a full-width space in its name")
+                       : (ja ? "名前に全角のコロンがあります" : "a full-width colon in its name");
   } else if (name == "save") {  // what to do about a file saved in another encoding
     out = ja ? "Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。"
              : "save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads";
@@ -205,13 +227,12 @@ std::string describe(const Finding& f, const ShownTexts& texts, Language languag
 std::string left_out(Kind kind, std::uint64_t count, Language language) {
   const Repeats& what = row_of(kind).repeats;
   if (language == Language::japanese) {
-    return std::string(what.ja) + "はほかに " + num(count) +
-           " 件あります（表示を省略。--all ですべて表示）。それらの行のエントリも、書いたとおりに"
-           "読めるとは限りません。";
+    return std::string(what.ja) + "はほかに " + num(count) + " 件あります（表示を省略。--all ですべて表示）。" +
+           (what.spoils ? "それらの行のエントリも、書いたとおりに読めるとは限りません。" : "");
   }
-  return num(count) + " more " + what.en +
-         " are not shown (--all shows them); the entries on their lines are not promised to read "
-         "back as written either";
+  return num(count) + " more " + what.en + " are not shown (--all shows them)" +
+         (what.spoils ? "; the entries on their lines are not promised to read back as written either"
+                      : "");
 }
 
 }  // namespace story2ini::check

@@ -36,12 +36,12 @@ enum class Kind {
   section_missing,       // --like: a section of the original that the translation lacks
   entry_count_differs,   // --like: a section with another number of entries than the original's
   key_missing,           // --like: a header-part key of the original that the translation lacks
+  zero_byte,             // a zero byte in an entry: the game shows its opening quote
+  lone_cr,               // a CR in an entry: the same
   // warnings
   marker_lookalike,      // looks like "[story]" but is not exactly it
   marker_glued,          // "[story]" as the tail of a long header line
   long_line,             // a line of 1000 bytes or more, cut into several entries
-  zero_byte,             // a zero byte in an entry
-  lone_cr,               // a CR in an entry
   invalid_sjis,          // a byte or pair that is no character of code page 932
   utf8_bom,              // the file starts with a UTF-8 byte-order mark
   header_cr,             // a lone CR in a header-part line or a section header: the line is split
@@ -55,6 +55,10 @@ enum class Kind {
   key_added,             // --like: a header-part key that the original lacks
   header_line_lost,      // a header-part line the reader keeps as a key no game asks for
   story_before_marker,   // lines of story text behind a header-part section: no entries
+  stray_before_bracket,  // a character the writer does not see before "[": an entry
+  numbered_line,         // a line already numbered as story.ini's records ("0 = text")
+  note_section,          // a section header that looks like a stage direction amid a chapter
+  wide_blank_in_name,    // a section name that starts or ends with a full-width space
   // notes
   line_999,            // a line of exactly 999 bytes: an extra blank line follows its entry
   fullwidth_bracket,   // a line starting with a full-width bracket is an entry
@@ -65,9 +69,10 @@ enum class Kind {
   hash_line,           // a line starting with "#" and a blank: an entry, not a note
   section_order,       // --like: sections in another order than the original's
   drift_begins,        // --like: where a section's entries stop pairing one to one
+  comment_after_bracket,  // "[name] ; note": the reader ignores what follows "]"
 };
 
-inline constexpr int kKindCount = static_cast<int>(Kind::drift_begins) + 1;
+inline constexpr int kKindCount = static_cast<int>(Kind::comment_after_bracket) + 1;
 
 // How the entries of a translation stop pairing one to one with the original's.
 enum class Drift {
@@ -101,12 +106,14 @@ struct StoryTexts {
   // header; empty in the header part.
   Text section;
   Text header;  // cr_section, text_after_bracket: "[name]" as the reader sees it;
+                // stray_before_bracket: the header that was meant;
                 // story_before_marker: the header-part section the lines are in
   Text key;     // cr_key: the key the reader takes; header_line_lost: the key the writer meant
   Text name;    // blanks_in_brackets: the name the reader finds
   Text into;    // unclosed_section: the section (as written) the reader puts its entries in
   Text after;   // text_after_bracket: what follows the "]"
   Text quoted;  // japanese_brackets: the bracketed name; comment_line: what starts the comment;
+                // zero_byte, lone_cr: the entry's text before it;
                 // second_code: the character; section_missing: the translation's section in
                 // the missing one's place
 };
@@ -143,9 +150,11 @@ struct Finding {
   unsigned read_back = 0;  // second_code: the pair the reader gives back
   unsigned differs = 0;    // marker_lookalike: the MarkerDifference bits
   Unclosed unclosed = Unclosed::no_bracket;
-  bool wide_space = false;  // blank_before_bracket: a full-width space among the blanks
+  bool wide_space = false;  // blank_before_bracket: a full-width space among the blanks;
+                            // note_section: a full-width space (else a full-width colon)
   bool glued_next = false;  // continuation_section: the piece goes out with no line break
   LostLine lost = LostLine::none;  // header_line_lost
+  unsigned code_point = 0;  // stray_before_bracket in UTF-8: the character, instead of `code`
   bool nothing = false;     // unexplained: the game finds no key of the entry's number in a
                             // section of its name (texts.quoted: what it reads instead, if known)
 };

@@ -1,5 +1,6 @@
 #include "check/lookalikes.h"
 
+#include <algorithm>
 #include <string>
 
 #include "check/encoding.h"
@@ -103,6 +104,59 @@ bool fullwidth_header(std::string_view t, bool sjis) {
          t.substr(t.size() - 3) == kWideCloseUtf8;
 }
 
+// A character the writer does not see or did not mean at the start of `s`: "?" (what an
+// invisible character becomes when saved as Shift_JIS), a byte that is no character, a control
+// byte, or (UTF-8) an invisible one. Its length, and the byte or code point in `code`; else 0.
+std::size_t stray_at(std::string_view s, bool sjis, unsigned& code) {
+  if (s.empty()) return 0;
+  const auto b = static_cast<unsigned char>(s[0]);
+  if (b == '?' || (b < 0x20 && b != '\t' && b != '\r' && b != '\0' && b != 0x1A)) {
+    code = b;
+    return 1;
+  }
+  if (sjis) {
+    if (b == 0x80 || b == 0xA0 || b >= 0xFD) {
+      code = b;
+      return 1;
+    }
+    return 0;
+  }
+  struct Invisible {
+    std::string_view bytes;
+    unsigned code_point;
+  };
+  static constexpr Invisible kInvisible[] = {{"\xC2\xA0", 0xA0},
+                                             {"\xE2\x80\x8B", 0x200B},
+                                             {"\xE2\x80\x8C", 0x200C},
+                                             {"\xE2\x80\x8D", 0x200D},
+                                             {"\xE2\x81\xA0", 0x2060},
+                                             {"\xEF\xBB\xBF", 0xFEFF}};
+  for (const Invisible& i : kInvisible) {
+    if (s.substr(0, i.bytes.size()) == i.bytes) {
+      code = i.code_point;
+      return i.bytes.size();
+    }
+  }
+  return 0;
+}
+
+// "[name]" alone on the line (blanks after it aside), closed as the reader closes it: the header
+// without the blanks; else empty.
+std::string_view closed_header(std::string_view t, bool sjis) {
+  while (!t.empty() && is_blank(t.back())) t.remove_suffix(1);
+  if (t.size() < 2 || t[0] != '[' || !ends_in_bracket(t, sjis)) return {};
+  return t;
+}
+
+// "0 = text", "12=\"text\"": a line pasted from a story.ini, with its number.
+bool already_numbered(std::string_view t) {
+  std::size_t i = 0;
+  while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+  if (i == 0) return false;
+  while (i < t.size() && is_blank(t[i])) ++i;
+  return i < t.size() && t[i] == '=';
+}
+
 }  // namespace
 
 std::size_t wide_space_at(std::string_view s) {
@@ -179,7 +233,56 @@ constexpr std::string_view kComments[] = {";", "//"};
 constexpr std::string_view kWideCommentsSjis[] = {"\x81\x47", "\x81\x5E\x81\x5E"};
 constexpr std::string_view kWideCommentsUtf8[] = {"\xEF\xBC\x9B", "\xEF\xBC\x8F\xEF\xBC\x8F"};
 
+// The length of the character at `i`: a pair of code page 932, or a UTF-8 sequence as its lead
+// byte says (a stray byte alone).
+std::size_t character_length(std::string_view s, std::size_t i, bool sjis) {
+  if (sjis) return sjis_pair_at(s, i) ? 2 : 1;
+  const auto b = static_cast<unsigned char>(s[i]);
+  const std::size_t n = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1;
+  return std::min(n, s.size() - i);
+}
+
+NameLook name_look(std::string_view name, bool sjis) {
+  // Nearly every name is ASCII, and has neither.
+  if (std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; })) {
+    return NameLook::plain;
+  }
+  const std::string_view wide_colon = sjis ? "\x81\x46" : "\xEF\xBC\x9A";
+  bool starts_blank = false;
+  bool blank_pending = false;  // a full-width space since the last other character
+  bool seen_other = false;
+  bool space_inside = false;
+  bool colon = false;
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t w = character_length(name, i, sjis);
+    const std::string_view c = name.substr(i, w);
+    if (c == kWideSpaceSjis || c == kWideSpaceUtf8) {
+      starts_blank = starts_blank || i == 0;
+      blank_pending = seen_other;
+    } else {
+      space_inside = space_inside || blank_pending;
+      blank_pending = false;
+      seen_other = true;
+      colon = colon || c == wide_colon;
+    }
+    i += w;
+  }
+  if (starts_blank || blank_pending) return NameLook::wide_blank_end;
+  if (colon) return NameLook::note_colon;
+  return space_inside ? NameLook::note_space : NameLook::plain;
+}
+
 std::optional<Meant> meant_by(std::string_view line, bool sjis) {
+  unsigned code = 0;
+  if (const std::size_t n = stray_at(line, sjis, code)) {
+    if (const std::string_view h = closed_header(line.substr(n), sjis); !h.empty()) {
+      Meant m{Kind::stray_before_bracket, false, line.substr(0, n)};
+      m.header = h;
+      m.code = code;
+      return m;
+    }
+  }
+  if (already_numbered(line)) return Meant{Kind::numbered_line, false, {}};
   if (line.substr(0, 2) == kWideOpenSjis || line.substr(0, 3) == kWideOpenUtf8) {
     return Meant{
         fullwidth_header(line, sjis) ? Kind::fullwidth_header : Kind::fullwidth_bracket, false, {}};

@@ -50,6 +50,10 @@ struct Meant {
   // on purpose: such an inside counts only when a section of the story has that name.
   std::string_view inside = {};
   bool name_like = false;
+  // stray_before_bracket: the section header after the stray character, and that character (a
+  // byte, or a UTF-8 character's code point).
+  std::string_view header = {};
+  unsigned code = 0;
 };
 
 // The bytes a line can start with when it means something else (a full-width bracket or space,
@@ -65,15 +69,30 @@ constexpr bool may_mean_something(char first) {
     case ';':
     case '/':
     case '#':
+    case '?':   // an invisible character saved as Shift_JIS, before "["
+    case 0x80:  // bytes no character of code page 932 (0xA0: a no-break space in Latin-1)
+    case 0xA0:
+    case 0xFD:
+    case 0xFE:
+    case 0xFF:
+    case 0xC2:  // UTF-8: a no-break space
+    case 0xE2:  // UTF-8: a zero-width space, joiner or word joiner
       return true;
     default:
-      return false;
+      // A line already numbered as story.ini's records ("0 = ..."), or a control byte.
+      return (first >= '0' && first <= '9') || static_cast<unsigned char>(first) < 0x20;
   }
 }
 
 // What the writer meant by an entry line (no LF) that may_mean_something, or nothing; `sjis`:
 // the story is read as code page 932 (else as UTF-8).
 std::optional<Meant> meant_by(std::string_view line, bool sjis);
+
+// What a section's name (as the reader trims it) tells of what the writer meant: a full-width
+// space at either end, which the reader keeps; a full-width colon or space inside, as a stage
+// direction has ("BGM：夏の午後").
+enum class NameLook { plain, wide_blank_end, note_colon, note_space };
+NameLook name_look(std::string_view name, bool sjis);
 
 // What the writer meant by an entry line (no LF), or nothing. Most lines are rejected by their
 // first byte, here where the walk inlines it.

@@ -16,10 +16,6 @@ constexpr std::size_t kShownSectionChars = 40;
 // The report is collected and handed to the system in pieces of about this size.
 constexpr std::size_t kReportChunk = std::size_t{64} * 1024;
 
-// Findings that one odd byte can repeat on every line (a file in another encoding, a binary
-// file) are shown this many times per kind, unless --all is given; the rest are counted.
-constexpr std::uint64_t kShownPerKind = 20;
-
 // Control bytes would move the cursor or end the line: they are shown as \xNN.
 std::string shown(std::string_view utf8) {
   std::string out;
@@ -88,7 +84,9 @@ void Report::finding(const Finding& f) {
   ++counts_[static_cast<int>(row.severity)];
   if (options_.list) return;
   const auto k = static_cast<int>(f.kind);
-  if (!options_.all && row.repeats.en != nullptr && shown_[k]++ == kShownPerKind) {
+  // Findings that one odd byte can repeat on every line (a file in another encoding, a binary
+  // file) are shown a few times per kind, unless --all is given; the rest are counted.
+  if (!options_.all && row.repeats.en != nullptr && shown_[k]++ == row.repeats.shown) {
     --shown_[k];
     ++left_out_[k];
     return;

@@ -71,6 +71,7 @@ struct CheckState {
   // What the game reads back, decided by the one model of the reader (unless a finding about the
   // whole file covers every entry).
   ReaderModel model;
+  std::uint64_t section_entries = 0;  // entries of the section being read, so far
   bool entries_wanted;
   bool quiet = false;  // a UTF-16 file: every other finding would be noise
   bool sjis = true;    // the file is read as Shift_JIS unless it is UTF-8 as a whole
@@ -250,6 +251,26 @@ void header_piece(CheckState& s) {
   }
 }
 
+// What a section's name tells of what the writer meant: a full-width space the reader keeps, or
+// a stage direction in brackets amid a chapter, which takes the chapter's later entries.
+void section_name_meant(CheckState& s, std::string_view name) {
+  const WalkStep& st = step(s);
+  const NameLook look = name_look(name, s.sjis);
+  if (look == NameLook::plain) return;
+  if (look == NameLook::wide_blank_end) {
+    Finding f = at_line(s, Kind::wide_blank_in_name);
+    f.texts.section = st.header.text;
+    emit(s, f);
+    return;
+  }
+  if (s.section_entries == 0 || st.label_before.empty()) return;
+  Finding f = at_line(s, Kind::note_section);
+  f.texts.section = st.header.text;
+  f.texts.into = st.label_before;
+  f.wide_space = look == NameLook::note_space;
+  emit(s, f);
+}
+
 // A story section header as the reader sees it, when the walk read it whole.
 void section_line(CheckState& s) {
   const WalkStep& st = step(s);
@@ -276,7 +297,12 @@ void section_line(CheckState& s) {
     }
     const std::string_view trimmed = reader_trim(h.name);
     if (!blanks_only(h.after)) {
-      Finding f = at_header(Kind::text_after_bracket);
+      std::string_view after = h.after;
+      while (!after.empty() && (is_blank(after[0]) || wide_space_at(after) > 0)) {
+        after.remove_prefix(wide_space_at(after) > 0 ? wide_space_at(after) : 1);
+      }
+      // The reader ignores what follows "]": a comment there loses nothing.
+      Finding f = at_header(after[0] == ';' ? Kind::comment_after_bracket : Kind::text_after_bracket);
       f.texts.header = h.text.substr(0, h.name.size() + 2);
       f.texts.after = h.after;
       emit(s, f);
@@ -285,6 +311,7 @@ void section_line(CheckState& s) {
       f.texts.name = trimmed;
       emit(s, f);
     }
+    section_name_meant(s, trimmed);
     report_duplicate(s, st.events.front());
   }
   if (h.cr == kNone) return;
@@ -317,6 +344,8 @@ void entry_meant(CheckState& s, std::string_view t, std::int32_t number) {
   Finding f = at_entry(s, meant->kind, number);
   f.wide_space = meant->wide_space;
   f.texts.quoted = meant->quoted;
+  f.texts.header = meant->header;
+  (s.sjis || meant->code < 0x80 ? f.code : f.code_point) = meant->code;
   emit(s, f);
 }
 
@@ -328,11 +357,17 @@ void entry_piece(CheckState& s) {
   if (!st.continuation) entry_meant(s, t, number);
   const std::size_t cr = st.entry_cr;
   const std::size_t zero = s.sjis ? st.scan.first_zero : t.find('\0');
-  if (zero < cr) emit(s, at_entry(s, Kind::zero_byte, number, st.offset + zero + 1));
+  // What the game shows of such an entry: its text up to there, behind the opening quote.
+  const auto cut_short = [&](Kind kind, std::size_t at) {
+    Finding f = at_entry(s, kind, number, st.offset + at + 1);
+    f.texts.quoted = t.substr(0, at);
+    emit(s, f);
+  };
+  if (zero < cr) cut_short(Kind::zero_byte, zero);
   if (cr != kNone) {
     const CrEffect effect = cr_effect(s, number, false);
     if (effect.what == CrEffect::nothing) {
-      if (cr < zero) emit(s, at_entry(s, Kind::lone_cr, number, st.offset + cr + 1));
+      if (cr < zero) cut_short(Kind::lone_cr, cr);
     } else {
       Finding f = at_line(s, effect.what == CrEffect::section ? Kind::cr_section : Kind::cr_key,
                           effect.column);
@@ -356,6 +391,7 @@ void entry_piece(CheckState& s) {
   s.ln.last = number;
   ++s.ln.entries;
   ++s.summary.entries;
+  ++s.section_entries;
 }
 
 // A later piece of an entry line that starts with "[": story2ini starts a section there.
@@ -412,6 +448,7 @@ void story_piece(CheckState& s) {
       check_bytes(s, st.text, state, st.offset);
       ++s.summary.sections;
       if (st.header.whole) section_line(s);
+      s.section_entries = 0;
       return;
     }
     case PieceKind::entry:

@@ -10,6 +10,7 @@ import sys
 from pathlib import Path
 
 CODE = re.compile(r'"([EWN]\d{3})"')
+RETIRED = re.compile(r'\{"([EWN]\d{3})", Kind::')
 PAGES = ["man/story2ini-check.1", "man/ja/story2ini-check.1"]
 
 
@@ -20,10 +21,19 @@ def main():
     problems = [f"{c} is given to more than one kind" for c in sorted(set(codes)) if codes.count(c) > 1]
     if len(set(codes)) < 30:
         problems.append(f"only {len(set(codes))} codes found in the source")
-    for page in PAGES:
+    # A code retired when its kind's severity changed is never given again, and both pages say
+    # which code took its place.
+    retired = RETIRED.findall((root / "src/check/retired_codes.h").read_text(encoding="utf-8"))
+    if len(retired) < 2:
+        problems.append(f"only {len(retired)} retired codes found in src/check/retired_codes.h")
+    problems += [f"{c} is retired but given to a kind" for c in retired if c in codes]
+    for page, formerly in zip(PAGES, ["formerly", "以前の"]):
         text = (root / page).read_text(encoding="utf-8")
         problems += [f"{page}: {c} is not listed" for c in sorted(set(codes))
                      if not re.search(rf"^\.B {c}$|^\.TP\n\.B {c}\b", text, re.M)]
+        flat = " ".join(text.split())
+        problems += [f"{page}: retired {c} is not named as {formerly} {c}" for c in retired
+                     if f"{formerly} {c}" not in flat]
     tasks = json.loads((root / "examples/vscode/tasks.json").read_text(encoding="utf-8"))
     for task in tasks["tasks"]:
         if "--format=msvc" not in task["args"] or task["problemMatcher"] != "$msCompile":
