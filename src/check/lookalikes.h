@@ -57,19 +57,19 @@ struct Meant {
 };
 
 // The bytes a line can start with when it means something else (a full-width bracket or space,
-// a Japanese bracket, a blank, a comment): every other line is looked at no further, which
-// nearly every line of a story is.
-constexpr bool may_mean_something(char first) {
-  switch (static_cast<unsigned char>(first)) {
+// a Japanese bracket, a blank, a comment, a character before "[", a number and "="): every other
+// line is looked at no further, which nearly every line of a story is. `line` is not empty.
+constexpr bool may_mean_something(std::string_view line) {
+  const auto first = static_cast<unsigned char>(line[0]);
+  switch (first) {
     case 0x81:  // Shift_JIS: ［ 　 【 〔 ； ／
     case 0xE3:  // UTF-8: 　 【 〔
-    case 0xEF:  // UTF-8: ［ ； ／
+    case 0xEF:  // UTF-8: ［ ； ／, and a byte-order mark before "["
     case ' ':
     case '\t':
     case ';':
     case '/':
     case '#':
-    case '?':   // an invisible character saved as Shift_JIS, before "["
     case 0x80:  // bytes no character of code page 932 (0xA0: a no-break space in Latin-1)
     case 0xA0:
     case 0xFD:
@@ -78,10 +78,18 @@ constexpr bool may_mean_something(char first) {
     case 0xC2:  // UTF-8: a no-break space
     case 0xE2:  // UTF-8: a zero-width space, joiner or word joiner
       return true;
+    case '?':  // an invisible character saved as Shift_JIS, before "["
+      return line.size() > 1 && line[1] == '[';
     default:
-      // A line already numbered as story.ini's records ("0 = ..."), or a control byte.
-      return (first >= '0' && first <= '9') || static_cast<unsigned char>(first) < 0x20;
+      break;
   }
+  if (first < 0x20) return true;  // a control byte
+  // A line already numbered as story.ini's records ("0 = ..."): digits, blanks, "=".
+  if (first < '0' || first > '9') return false;
+  std::size_t i = 1;
+  while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  return i < line.size() && line[i] == '=';
 }
 
 // What the writer meant by an entry line (no LF) that may_mean_something, or nothing; `sjis`:
@@ -97,7 +105,7 @@ NameLook name_look(std::string_view name, bool sjis);
 // What the writer meant by an entry line (no LF), or nothing. Most lines are rejected by their
 // first byte, here where the walk inlines it.
 inline std::optional<Meant> entry_lookalike(std::string_view line, bool sjis) {
-  if (line.empty() || !may_mean_something(line[0])) return std::nullopt;
+  if (line.empty() || !may_mean_something(line)) return std::nullopt;
   return meant_by(line, sjis);
 }
 
