@@ -83,7 +83,7 @@ const std::vector<FindingCase>& finding_cases() {
        std::string("[config]\r\ntitle=x\r\n[story]\r\nHello\r\n[ch1]\r\nWorld\r\n\r\n", 51),
        0,
        {}},
-      {"no marker", std::string("[Story]\r\nText\r\n", 15), 2, {"1 W201", "1 E101"}},
+      {"no marker", std::string("[Story]\r\nText\r\n", 15), 2, {"1 E101", "1 W201"}},
       {"utf16 bom",
        std::string("\xFF"
                    "\xFE"
@@ -181,7 +181,7 @@ const std::vector<FindingCase>& finding_cases() {
       {"a section's name in Japanese brackets before the section",
        lit("[story]\n\x81\x79\x91\xE6\x88\xEA\x8F\xCD\x81\x7A\n\x81\x79\x96\xBC\x81\x7A\n"
            "[ \x91\xE6\x88\xEA\x8F\xCD ]\nx\n"),
-       1, {"4 N304", "2 W215"}},
+       1, {"2 W215", "4 N304"}},
       {"a section's name in Japanese brackets after the section",
        lit("[story]\n[\x91\xE6\x88\xEA\x8F\xCD]\nx\n\x81\x6B\x91\xE6\x88\xEA\x8F\xCD\x81\x6C\n"),
        1, {"4 W215"}},
@@ -247,7 +247,7 @@ const std::vector<FindingCase>& finding_cases() {
       {"a UTF-8 story with its mark", lit("\xEF\xBB\xBFk=v\n[story]\n\xE3\x81\x82\n"), 1,
        {"1 W208"}},
       {"[story] behind the mark and again later", lit("\xEF\xBB\xBF[story]\n[story]\nx\n"), 2,
-       {"2 E106", "1 W208", "1 W201"}},
+       {"1 W208", "1 W201", "2 E106"}},
       {"999", story("[story]\n", 'n', 999, "\nnext\n"), 0, {"2 N301"}},
       {"fullwidth",
        std::string("[story]\n\x81"
@@ -270,7 +270,7 @@ const std::vector<FindingCase>& finding_cases() {
        {"2:2 E108", "3 E106"}},
       {"an empty name in UTF-8", lit("[story]\n[]\n\xE3\x81\x82\n"), 2, {"1 E115", "2 N305"}},
       {"the marker with a full-width letter in UTF-8", lit("[stor\xEF\xBC\xB9]\n\xE3\x81\x82\n"),
-       2, {"1 E115", "1 W201", "1 E101"}},
+       2, {"1 E115", "1 E101", "1 W201"}},
       {"mixed brackets in UTF-8", lit("[story]\n\xEF\xBC\xBB\xE5\x90\x8D]\nx\n"), 2,
        {"1 E115", "2 W210"}},
       {"blank before", std::string("[story]\n [x]\n", 13), 1, {"2 W211"}},
@@ -610,7 +610,7 @@ const std::vector<FindingCase>& finding_cases() {
        {"2 W214", "3 W214", "4 N307"}},
       {"the marker typed in full width",
        lit("\x81\x6D\x82\x93\x82\x94\x82\x8F\x82\x92\x82\x99\x81\x6E\nx\n"), 2,
-       {"1 W201", "1 E101"}},
+       {"1 E101", "1 W201"}},
       // Header-part lines the reader keeps as keys no game asks for.
       {"the marker typed after chapter 1",
        lit("[config]\r\ntitle=T\r\n[chapter1]\r\n\x82\xB1\x82\xF1\x82\xC9\x82\xBF\x82\xCD\r\n"
@@ -1214,7 +1214,7 @@ TEST(Like, FindsWhereATranslationDrifts) {
        {"4 N308", "4 E119", "7 N309"}},
       // A name the original lacks: the sections after it still pair and are compared.
       {"a translated name, then a section compared", "[story]\n[a]\nx\n[b]\ny{0}\n",
-       "[story]\n[A2]\nx\n[b]\ny\n", 2, {"5 W218", "2 E118"}},
+       "[story]\n[A2]\nx\n[b]\ny\n", 2, {"2 E118", "5 W218"}},
       {"names as the game compares them", "[story]\n[Chapter1]\nx\n", "[story]\n[ chapter1 ]\nx\n",
        0, {"2 N304"}},
       {"the story's own findings too", "[story]\nx\n", "[story]\n\x81\x6Dx\x81\x6E\n", 1,
@@ -1519,12 +1519,12 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "[Story]\n \n",
        missing,
        2,
-       "story.txt(1): warning W201: この行は [story] "
-       "と完全には一致しません（大文字が使われている）。"
-       "ここからは物語が始まりません。[story] だけを書いてください。\n"
        "story.txt(1): error E101: [story] だけの行がないため、story2ini はファイル全体をそのまま書き"
        "写し、ゲームにはエントリが 1 つも渡りません。物語の前に [story] "
        "だけの行を入れてください。\n"
+       "story.txt(1): warning W201: この行は [story] "
+       "と完全には一致しません（大文字が使われている）。"
+       "ここからは物語が始まりません。[story] だけを書いてください。\n"
        "story.txt: セクション 0 個、エントリ 0 個。エラー 1 件、警告 1 件、備考 0 件\n"},
       {"Windows form, a character before a zero byte",
        en,

@@ -1,7 +1,9 @@
 #include "check/report.h"
 
+#include <algorithm>
 #include <utility>
 
+#include "check/coverage.h"
 #include "check/escaped_text.h"
 #include "check/finding_table.h"
 
@@ -15,6 +17,9 @@ constexpr std::size_t kShownSectionChars = 40;
 
 // The report is collected and handed to the system in pieces of about this size.
 constexpr std::size_t kReportChunk = std::size_t{64} * 1024;
+
+// Findings are held for their order up to this many bytes of report.
+constexpr std::size_t kHeldReport = std::size_t{8} * 1024 * 1024;
 
 // Control bytes would move the cursor or end the line: they are shown as \xNN.
 std::string shown(std::string_view utf8) {
@@ -97,9 +102,32 @@ void Report::finding(const Finding& f) {
                          shown_story_text(t.into),  shown_story_text(t.after),
                          shown_story_text(t.quoted)};
   const bool msvc = options_.form == ReportForm::msvc;
-  text_ += finding_line(options_.form, name_, f.line, msvc ? f.char_column : f.column, row.severity,
-                        row.code, describe(f, texts, options_.language));
-  if (text_.size() >= kReportChunk) flush();
+  std::string told = finding_line(options_.form, name_, f.line, msvc ? f.char_column : f.column,
+                                  row.severity, row.code, describe(f, texts, options_.language));
+  if (streaming_) {
+    text_ += told;
+    if (text_.size() >= kReportChunk) flush();
+    return;
+  }
+  held_bytes_ += told.size();
+  held_findings_.push_back({about_whole_file(f.kind) ? 0 : f.line, std::move(told)});
+  if (held_bytes_ >= kHeldReport) {
+    drain();
+    streaming_ = true;
+    flush();
+  }
+}
+
+void Report::drain() {
+  std::vector<Held> held = std::move(held_findings_);
+  held_findings_.clear();
+  held_bytes_ = 0;
+  std::stable_sort(held.begin(), held.end(),
+                   [](const Held& a, const Held& b) { return a.line < b.line; });
+  for (const Held& h : held) {
+    text_ += h.text;
+    if (text_.size() >= kReportChunk) flush();
+  }
 }
 
 void Report::entry(std::uint64_t line, std::string_view section, std::int32_t number,
@@ -133,6 +161,7 @@ void Report::entry(std::uint64_t line, std::string_view section, std::int32_t nu
 }
 
 void Report::left_out_lines() {
+  drain();
   for (int k = 0; k < kKindCount; ++k) {
     if (left_out_[k] == 0) continue;
     line(name_ + ": " + left_out(static_cast<Kind>(k), left_out_[k], options_.language));
@@ -140,12 +169,15 @@ void Report::left_out_lines() {
 }
 
 void Report::line(std::string_view text) {
+  drain();
   text_ += text;
   if (text.empty() || text.back() != '\n') text_ += "\n";
 }
 
 void Report::flush() {
-  if (text_.empty() || held_) return;
+  if (held_) return;
+  if (!held_findings_.empty()) drain();
+  if (text_.empty()) return;
   host_.write(text_);
   text_.clear();
 }

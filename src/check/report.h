@@ -63,6 +63,8 @@ class Report final : public Listener {
   std::uint64_t ignored() const { return ignored_; }
 
  private:
+  // The findings held so far go into the text, in line order.
+  void drain();
   // A story's bytes as the report shows them.
   std::string shown_story_text(std::string_view bytes);
   // The section as it is shown; the last one is kept, since entries come section by section.
@@ -82,6 +84,16 @@ class Report final : public Listener {
   std::string last_label_;
   bool have_label_ = false;
   std::size_t entries_ = 0;  // entries listed so far
+  // Findings are held until the report's own lines come, and then told in line order (the whole
+  // file's first), however late the walk or the comparison knew them; a report too large to
+  // hold goes out as it comes.
+  struct Held {
+    std::uint64_t line = 0;
+    std::string text;
+  };
+  std::vector<Held> held_findings_;
+  std::size_t held_bytes_ = 0;
+  bool streaming_ = false;
 };
 
 }  // namespace story2ini::check
