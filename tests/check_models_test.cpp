@@ -13,6 +13,7 @@
 #include "check/cp932.h"
 #include "check/encoding.h"
 #include "check/lookalikes.h"
+#include "check/name_pattern.h"
 #include "check/outline.h"
 #include "check/reader_view.h"
 
@@ -351,7 +352,17 @@ TEST(Lookalikes, TellsWhatAnEntryLineWasMeantAs) {
       {"\x81\x40[x]",
        Kind::blank_before_bracket},  // a full-width space, as Japanese writers indent
       {" \x81\x6Dx\x81\x6E", Kind::blank_before_bracket},
-      {"\xE3\x80\x80\xEF\xBC\xBBx", Kind::blank_before_bracket},
+      {"\xE3\x80\x80\xEF\xBC\xBBx\xEF\xBC\xBD", Kind::blank_before_bracket},
+      // Full-width brackets with text after them behind an indent: a note, not a header.
+      {"\xE3\x80\x80\xEF\xBC\xBBx", std::nullopt},
+      {"\x81\x40\x81\x6D\x92\x8D\x81\x6E\x82\xB1\x82\xCC", std::nullopt},
+      // A character before "[" that the writer does not see, and lines already numbered.
+      {"?[c2]", Kind::stray_before_bracket},
+      {"?[c2] text", std::nullopt},
+      {"\xA0[c2]", Kind::stray_before_bracket},
+      {"0 = x", Kind::numbered_line},
+      {"12=\"x\"", Kind::numbered_line},
+      {"12 x = y", std::nullopt},
       {"\x81\x79"
        "chapter1\x81\x7A",
        Kind::japanese_brackets},
@@ -393,14 +404,49 @@ TEST(Lookalikes, TellsWhatAnEntryLineWasMeantAs) {
             "ch_1-a\x81\x7A");
   EXPECT_EQ(entry_lookalike("  // x", true)->quoted, "//");
   EXPECT_EQ(entry_lookalike(";x", true)->quoted, ";");
-  // A speaker's tag counts only where a section has its name: the walk asks by the inside.
+  // Bracketed names count as sections meant by the story's own names: the walk asks by the
+  // inside.
   const auto tag = entry_lookalike("\x81\x79\x96\xBC\x91\x4F\x81\x7A ", true);
   EXPECT_EQ(tag->inside, "\x96\xBC\x91\x4F");
-  EXPECT_FALSE(tag->name_like);
-  EXPECT_TRUE(entry_lookalike("\x81\x79"
-                              "ch_1-a\x81\x7A",
-                              true)
-                  ->name_like);
+  EXPECT_EQ(entry_lookalike("\x81\x6D""c3\x81\x6E", true)->inside, "c3");
+  EXPECT_EQ(entry_lookalike("\x81\x6D""c3]", true)->inside, "c3");
+  const auto indented = entry_lookalike("\x81\x40\x81\x6D""c3\x81\x6E", true);
+  EXPECT_TRUE(indented->wide_brackets);
+  EXPECT_EQ(indented->inside, "c3");
+  EXPECT_FALSE(entry_lookalike("\x81\x40[c3]", true)->wide_brackets);
+}
+
+// How sections are numbered: the stem two names share makes a pattern, whatever the number's
+// form; a name without a number makes none.
+TEST(NamePatterns, TakesTheNumberOutOfAName) {
+  const std::pair<std::string_view, std::string_view> sjis[] = {
+      {"chapter1", "chapter#"},
+      {"Chapter12", "chapter#"},
+      {"\x82\x83h1", "ch#"},                        // a full-width small c
+      {"chapter\x82\x51", "chapter#"},              // a full-width 2
+      {"\x91\xE6\x88\xEA\x8F\xCD", "\x91\xE6#\x8F\xCD"},  // 第一章
+      {"\x91\xE6\x8F\x5C\x93\xF1\x8F\xCD", "\x91\xE6#\x8F\xCD"},  // 第十二章
+      {"\x91\xE6" "3\x8F\xCD", "\x91\xE6#\x8F\xCD"},        // 第3章
+      {"route_2", "route_#"},
+      {"ch1_2", "ch#_2"},
+      {"\x83\x41\x83\x8A\x83\x58", ""},  // アリス
+      {"BGM", ""},
+  };
+  for (const auto& [name, stem] : sjis) EXPECT_EQ(check::name_stem(name, true), stem) << name;
+  EXPECT_EQ(check::name_stem("\xE7\xAC\xAC\xE4\xB8\x80\xE7\xAB\xA0", false),
+            "\xE7\xAC\xAC#\xE7\xAB\xA0");  // 第一章 in UTF-8
+  check::NamePatterns p;
+  p.add("\x91\xE6\x88\xEA\x8F\xCD", true);
+  EXPECT_FALSE(p.fits("\x91\xE6\x93\xF1\x8F\xCD", true)) << "one name makes no pattern";
+  p.add("\x91\xE6\x8E\x4F\x8F\xCD", true);
+  EXPECT_TRUE(p.fits("\x91\xE6\x93\xF1\x8F\xCD", true));
+  EXPECT_FALSE(p.fits("SE", true));
+  // A name in ASCII but for full-width letters or digits, and its ASCII form.
+  EXPECT_EQ(check::ascii_form("chapter\x82\x51", true), "chapter2");
+  EXPECT_EQ(check::ascii_form("\x82\x83\x82\x88" "3", true), "ch3");
+  EXPECT_EQ(check::ascii_form("\xEF\xBC\xA3h3", false), "Ch3");
+  EXPECT_EQ(check::ascii_form("chapter2", true), "");
+  EXPECT_EQ(check::ascii_form("\x91\xE6\x82\x51\x8F\xCD", true), "") << "a Japanese name";
 }
 
 TEST(Columns, CountsCharactersAsEditorsDo) {

@@ -315,19 +315,27 @@ constexpr KindRow kRows[] = {
      "W210",
      {},
      "full-width brackets make no section header: this line is entry {entry}, and the lines "
-     "after it stay in {section}; use [ and ] for a section",
+     "after it stay in {section}; if you meant the section [{name}], as the story's other "
+     "section names suggest, type the brackets as [ and ]",
      "全角のかっこはセクション見出しになりません。この行はエントリ {entry} になり、後の行も "
-     "{section} に入ります。セクションには半角の [ と ] を使ってください。"},
+     "{section} に入ります。ほかのセクション名から見て、セクション [{name}] のつもりなら、"
+     "かっこを半角の [ と ] にしてください。"},
     {Kind::blank_before_bracket,
      Severity::warning,
      "W211",
      {},
-     "a {wide?full-width space|blank} before [ makes this line entry {entry}, not a section "
-     "header, and the lines after it stay in {section}; remove the {wide?full-width space|blank} "
-     "for a section",
-     "[ の前に{wide?全角の空白|空白}があるため、この行はセクション見出しではなくエントリ {entry} "
-     "になり、後の行も {section} に入ります。セクションにするなら{wide?全角の空白|空白}を消して"
-     "ください。"},
+     "{brackets?a {wide?full-width space|blank} before full-width brackets makes this line entry "
+     "{entry}, not a section header, and the lines after it stay in {section}; if you meant the "
+     "section [{name}], as the story's other section names suggest, remove the {wide?full-width "
+     "space|blank} and type the brackets as [ and ]|a {wide?full-width space|blank} before [ "
+     "makes this line entry {entry}, not a section header, and the lines after it stay in "
+     "{section}; remove the {wide?full-width space|blank} for a section}",
+     "{brackets?全角のかっこの前に{wide?全角の空白|空白}があるため、この行はセクション見出しでは"
+     "なくエントリ {entry} になり、後の行も {section} に入ります。ほかのセクション名から見て、"
+     "セクション [{name}] のつもりなら、{wide?全角の空白|空白}を消し、かっこを半角の [ と ] に"
+     "してください。|[ の前に{wide?全角の空白|空白}があるため、この行はセクション見出しではなく"
+     "エントリ {entry} になり、後の行も {section} に入ります。セクションにするなら{wide?全角の"
+     "空白|空白}を消してください。}"},
     {Kind::comment_line,
      Severity::warning,
      "W214",
@@ -341,9 +349,11 @@ constexpr KindRow kRows[] = {
      "W215",
      {},
      "{quoted} makes no section header: this line is entry {entry}, and the lines after it stay "
-     "in {section}; use [ and ] for a section",
+     "in {section}; if you meant the section [{name}], as the story's other section names "
+     "suggest, write [{name}]",
      "{quoted} はセクション見出しになりません。この行はエントリ {entry} になり、後の行も "
-     "{section} に入ります。セクションには半角の [ と ] を使ってください。"},
+     "{section} に入ります。ほかのセクション名から見て、セクション [{name}] のつもりなら、"
+     "[{name}] と書いてください。"},
     {Kind::wide_spaces_only,
      Severity::warning,
      "W216",
@@ -449,6 +459,14 @@ constexpr KindRow kRows[] = {
      "remove the full-width space",
      "セクション見出し {section} の名前の前か後ろに全角の空白があり、ゲームはそれも名前の一部"
      "として読むため、空白のない名前で探しても見つかりません。全角の空白を消してください。"},
+    {Kind::wide_letters_in_name,
+     Severity::warning,
+     "W226",
+     {},
+     "the name of section header {section} has full-width letters or digits among ASCII ones: a "
+     "game that asks for [{name}] does not find it; type the name in half width",
+     "セクション見出し {section} の名前には、半角の英数字の中に全角の英数字があります。"
+     "[{name}] を探すゲームには見つかりません。名前を半角で入力してください。"},
     {Kind::line_999,
      Severity::note,
      "N301",

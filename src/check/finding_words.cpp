@@ -148,6 +148,7 @@ bool holds(std::string_view name, const Finding& f, const ShownTexts& t) {
   if (name == "pair") return f.code > 0xFF;
   if (name == "blank_after") return f.blank_after;
   if (name == "wide") return f.wide_space;
+  if (name == "brackets") return f.wide_brackets;
   if (name == "into") return !f.texts.into.empty();
   if (name == "header") return !t.header.empty();
   if (name == "stand_in") return !t.quoted.empty();

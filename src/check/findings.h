@@ -59,6 +59,7 @@ enum class Kind {
   numbered_line,         // a line already numbered as story.ini's records ("0 = text")
   note_section,          // a section header that looks like a stage direction amid a chapter
   wide_blank_in_name,    // a section name that starts or ends with a full-width space
+  wide_letters_in_name,  // full-width letters or digits in an otherwise ASCII section name
   // notes
   line_999,            // a line of exactly 999 bytes: an extra blank line follows its entry
   fullwidth_bracket,   // a line starting with a full-width bracket is an entry
@@ -109,7 +110,8 @@ struct StoryTexts {
                 // stray_before_bracket: the header that was meant;
                 // story_before_marker: the header-part section the lines are in
   Text key;     // cr_key: the key the reader takes; header_line_lost: the key the writer meant
-  Text name;    // blanks_in_brackets: the name the reader finds
+  Text name;    // blanks_in_brackets: the name the reader finds; a section meant in other
+                // brackets: its name; wide_letters_in_name: the name in ASCII
   Text into;    // unclosed_section: the section (as written) the reader puts its entries in
   Text after;   // text_after_bracket: what follows the "]"
   Text quoted;  // japanese_brackets: the bracketed name; comment_line: what starts the comment;
@@ -153,6 +155,7 @@ struct Finding {
   bool wide_space = false;  // blank_before_bracket: a full-width space among the blanks;
                             // note_section: a full-width space (else a full-width colon)
   bool glued_next = false;  // continuation_section: the piece goes out with no line break
+  bool wide_brackets = false;  // blank_before_bracket: full-width brackets after the blanks
   LostLine lost = LostLine::none;  // header_line_lost
   unsigned code_point = 0;  // stray_before_bracket in UTF-8: the character, instead of `code`
   bool nothing = false;     // unexplained: the game finds no key of the entry's number in a

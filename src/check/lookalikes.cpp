@@ -48,17 +48,6 @@ std::size_t wide_letter_at(std::string_view s, char& ascii) {
   return 0;
 }
 
-// What a section's name is made of, as writers name sections.
-bool looks_like_a_name(std::string_view s) {
-  if (s.empty()) return false;
-  for (const char c : s) {
-    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                    c == '_' || c == '-';
-    if (!ok) return false;
-  }
-  return true;
-}
-
 // "【…】" or "〔…〕" alone on the line (blanks after it aside): the line without what follows it,
 // and its inside; else empty.
 struct JapaneseHeader {
@@ -94,14 +83,17 @@ bool ends_in_bracket(std::string_view t, bool sjis) {
   return last == t.size() - 1;
 }
 
-// "［name］" alone on the line (blanks after it aside), or "［name]": the same mistake.
-bool fullwidth_header(std::string_view t, bool sjis) {
+// "［name］" alone on the line (blanks after it aside), or "［name]": the same mistake. Gives the
+// name inside, or nothing.
+std::optional<std::string_view> fullwidth_header(std::string_view t, bool sjis) {
   while (!t.empty() && (is_blank(t.back()) || t.back() == '\r')) t.remove_suffix(1);
-  if (t.size() > 3 && ends_in_bracket(t, sjis)) return true;
-  if (t.substr(0, 2) == kWideOpenSjis)
-    return t.size() > 2 && t.substr(t.size() - 2) == kWideCloseSjis;
-  return t.size() > 3 && t.substr(0, 3) == kWideOpenUtf8 &&
-         t.substr(t.size() - 3) == kWideCloseUtf8;
+  const std::size_t open = t.substr(0, 2) == kWideOpenSjis ? 2 : 3;
+  if (t.size() > 3 && ends_in_bracket(t, sjis)) return t.substr(open, t.size() - open - 1);
+  const std::string_view close = open == 2 ? kWideCloseSjis : kWideCloseUtf8;
+  if (t.size() > open + close.size() && t.substr(t.size() - close.size()) == close) {
+    return t.substr(open, t.size() - open - close.size());
+  }
+  return std::nullopt;
 }
 
 // A character the writer does not see or did not mean at the start of `s`: "?" (what an
@@ -284,8 +276,10 @@ std::optional<Meant> meant_by(std::string_view line, bool sjis) {
   }
   if (already_numbered(line)) return Meant{Kind::numbered_line, false, {}};
   if (line.substr(0, 2) == kWideOpenSjis || line.substr(0, 3) == kWideOpenUtf8) {
-    return Meant{
-        fullwidth_header(line, sjis) ? Kind::fullwidth_header : Kind::fullwidth_bracket, false, {}};
+    const std::optional<std::string_view> inside = fullwidth_header(line, sjis);
+    Meant m{inside ? Kind::fullwidth_header : Kind::fullwidth_bracket, false, {}};
+    m.inside = inside.value_or(std::string_view());
+    return m;
   }
   if (blanks_only(line)) {
     // Full-width spaces are typed for a pause; ASCII blanks are more likely left over.
@@ -306,13 +300,21 @@ std::optional<Meant> meant_by(std::string_view line, bool sjis) {
       break;
     }
   }
-  if (rest.size() < line.size() &&
-      (rest.substr(0, 1) == "[" || rest.substr(0, 2) == kWideOpenSjis ||
-       rest.substr(0, 3) == kWideOpenUtf8)) {
+  if (rest.size() < line.size() && rest.substr(0, 1) == "[") {
     return Meant{Kind::blank_before_bracket, wide, {}};
   }
+  // Full-width brackets behind the blanks: a section header only where the story's names say so.
+  if (rest.size() < line.size() &&
+      (rest.substr(0, 2) == kWideOpenSjis || rest.substr(0, 3) == kWideOpenUtf8)) {
+    const std::optional<std::string_view> inside = fullwidth_header(rest, sjis);
+    if (!inside) return std::nullopt;
+    Meant m{Kind::blank_before_bracket, wide, {}};
+    m.inside = *inside;
+    m.wide_brackets = true;
+    return m;
+  }
   if (const JapaneseHeader h = japanese_header(line); !h.line.empty()) {
-    return Meant{Kind::japanese_brackets, false, h.line, h.inside, looks_like_a_name(h.inside)};
+    return Meant{Kind::japanese_brackets, false, h.line, h.inside};
   }
   for (const std::string_view comment : kComments) {
     if (rest.substr(0, comment.size()) == comment) {

@@ -45,11 +45,12 @@ struct Meant {
   bool wide_space = false;  // blank_before_bracket: a full-width space among the blanks
   std::string_view quoted;  // japanese_brackets: the brackets and their inside; comment_line:
                             // what starts the comment
-  // japanese_brackets: the inside, and whether it is made as writers make a section's name
-  // (ASCII letters, digits, "_", "-"). `【名前】` alone on a line is a common speaker tag, shown
-  // on purpose: such an inside counts only when a section of the story has that name.
+  // japanese_brackets, fullwidth_header, blank_before_bracket with full-width brackets: the
+  // name inside the brackets. `【名前】` alone on a line is a common speaker tag, and `［回想］` a
+  // heading, shown on purpose: these count as a section meant only where the name fits the way
+  // the story's own sections are named (name_pattern.h).
   std::string_view inside = {};
-  bool name_like = false;
+  bool wide_brackets = false;  // blank_before_bracket: the brackets are full-width
   // stray_before_bracket: the section header after the stray character, and that character (a
   // byte, or a UTF-8 character's code point).
   std::string_view header = {};

@@ -15,6 +15,7 @@
 #include "check/encoding.h"
 #include "check/header_lines.h"
 #include "check/lookalikes.h"
+#include "check/name_pattern.h"
 #include "check/read_back.h"
 #include "check/reader_model.h"
 #include "check/reader_view.h"
@@ -60,9 +61,10 @@ struct CheckState {
   EncodingSurvey survey;
   CheckSummary summary;
   LineState ln;
-  // The insides of "【…】" lines that no section named when they came (folded, each once): a
-  // later section of that name makes them findings.
-  std::unordered_set<std::string> tags;
+  // How the story's sections are named, and the patterns of bracketed lines that fitted none
+  // when they came (each once): a later section that makes the pattern makes them findings.
+  NamePatterns patterns;
+  std::unordered_set<std::string> meant_stems;
   // The byte-order mark's finding waits for line 1: behind the mark, a line 1 that is [story]
   // makes one error of the mark, the look-alike and the missing marker, once the end shows that
   // no later line starts the story.
@@ -256,7 +258,16 @@ void header_piece(CheckState& s) {
 void section_name_meant(CheckState& s, std::string_view name) {
   const WalkStep& st = step(s);
   const NameLook look = name_look(name, s.sjis);
-  if (look == NameLook::plain) return;
+  if (look == NameLook::plain) {
+    // "chapter２": a game asks for the name in ASCII.
+    if (const std::string plain = ascii_form(name, s.sjis); !plain.empty()) {
+      Finding f = at_line(s, Kind::wide_letters_in_name);
+      f.texts.section = st.header.text;
+      f.texts.name = plain;
+      emit(s, f);
+    }
+    return;
+  }
   if (look == NameLook::wide_blank_end) {
     Finding f = at_line(s, Kind::wide_blank_in_name);
     f.texts.section = st.header.text;
@@ -312,6 +323,7 @@ void section_line(CheckState& s) {
       emit(s, f);
     }
     section_name_meant(s, trimmed);
+    s.patterns.add(trimmed, s.sjis);
     report_duplicate(s, st.events.front());
   }
   if (h.cr == kNone) return;
@@ -329,22 +341,48 @@ void section_line(CheckState& s) {
   }
   emit(s, f);
 }
-// What the writer meant by an entry line's look; a "【…】" line whose inside no section has named
-// yet waits for the second reading.
+// Lines in full-width or Japanese brackets that may mean a section: only those whose name fits
+// the way two of the story's sections or more are named, and that no section has itself (then it
+// is a tag, a speaker's or a cue's).
+bool needs_pattern(const Meant& m) {
+  return m.kind == Kind::japanese_brackets || m.kind == Kind::fullwidth_header ||
+         (m.kind == Kind::blank_before_bracket && m.wide_brackets);
+}
+
+bool section_meant(const NamePatterns& patterns, const ReaderSection& reader,
+                   std::string_view inside, bool sjis) {
+  return patterns.fits(inside, sjis) && reader.folded_named_at(folded(inside, sjis)) == 0;
+}
+
+Finding meant_finding(const Meant& meant, std::uint64_t line, std::int32_t number,
+                      std::string_view section) {
+  Finding f;
+  f.kind = meant.kind;
+  f.line = line;
+  f.first = number;
+  f.texts.section = section;
+  f.wide_space = meant.wide_space;
+  f.wide_brackets = meant.wide_brackets;
+  f.texts.quoted = meant.quoted;
+  f.texts.header = meant.header;
+  f.texts.name = meant.inside;
+  return f;
+}
+
+// What the writer meant by an entry line's look; a bracketed line whose name fits no pattern of
+// the names so far waits for the second reading.
 void entry_meant(CheckState& s, std::string_view t, std::int32_t number) {
   std::optional<Meant> meant = entry_lookalike(t, s.sjis);
   if (!meant) return;
-  if (meant->kind == Kind::japanese_brackets && !meant->name_like) {
-    std::string name = folded(meant->inside, s.sjis);
-    if (s.walk->reader.folded_named_at(name) == 0) {
-      s.tags.insert(std::move(name));
-      return;
+  if (needs_pattern(*meant) && !section_meant(s.patterns, s.walk->reader, meant->inside, s.sjis)) {
+    if (std::string stem = name_stem(meant->inside, s.sjis); !stem.empty()) {
+      s.meant_stems.insert(std::move(stem));
     }
+    // A line in full-width brackets is an entry all the same, which a note says.
+    if (meant->kind == Kind::fullwidth_header) emit(s, at_entry(s, Kind::fullwidth_bracket, number));
+    return;
   }
-  Finding f = at_entry(s, meant->kind, number);
-  f.wide_space = meant->wide_space;
-  f.texts.quoted = meant->quoted;
-  f.texts.header = meant->header;
+  Finding f = meant_finding(*meant, step(s).line, number, step(s).section);
   (s.sjis || meant->code < 0x80 ? f.code : f.code_point) = meant->code;
   emit(s, f);
 }
@@ -519,33 +557,33 @@ void finish_line(CheckState& s, bool lf) {
   s.ln = LineState{};
 }
 
-// "【…】" lines whose inside a later section names: a second walk finds them, with the entry
-// numbers and sections the first one gave. Only a story that has such a line pays for it, and
-// only a disk file can be read again (from a pipe, a section counts only when it comes before the
-// line).
-void tags_named_later(CheckState& s, Io& io, const char* name) {
-  const bool needed = std::any_of(s.tags.begin(), s.tags.end(), [&](const std::string& tag) {
-    return s.walk->reader.folded_named_at(tag) != 0;
-  });
+// Bracketed lines whose name fits a pattern only the story's later sections make: a second walk
+// finds them, with the entry numbers and sections the first one gave. Only a story that has such
+// a line pays for it, and only a disk file can be read again (from a pipe, a section counts only
+// when it comes before the line).
+void sections_meant_later(CheckState& s, Io& io, const char* name) {
+  const bool needed = std::any_of(s.meant_stems.begin(), s.meant_stems.end(),
+                                  [&](const std::string& stem) { return s.patterns.fits_stem(stem); });
   if (!needed) return;
   const auto again = std::make_unique_for_overwrite<StoryWalk>();
   if (!open_walk(io, name, *again)) return;
   read_as_utf8(*again, !s.sjis);
+  NamePatterns then;  // the names before the line, as the first walk knew them there
   const bool disk = again->in.kind == FileKind::disk;
   while (disk && next_step(*again) == WalkStatus::step) {
     const WalkStep& st = again->step;
-    if (st.kind != PieceKind::entry || st.continuation || st.header_part) continue;
+    if (st.header_part) continue;
+    if (st.kind == PieceKind::section && st.header.whole && st.header.closed) {
+      then.add(reader_trim(st.header.name), s.sjis);
+    }
+    if (st.kind != PieceKind::entry || st.continuation) continue;
     const std::optional<Meant> meant = entry_lookalike(st.text, s.sjis);
-    if (!meant || meant->kind != Kind::japanese_brackets || meant->name_like) continue;
-    const std::uint64_t named = s.walk->reader.named_at(meant->inside);
-    if (named == 0 || st.line >= named) continue;
-    Finding f;
-    f.kind = Kind::japanese_brackets;
-    f.line = st.line;
-    f.first = st.number;
-    f.texts.section = st.section;
-    f.texts.quoted = meant->quoted;
-    emit(s, f);
+    if (!meant || !needs_pattern(*meant)) continue;
+    if (!section_meant(s.patterns, s.walk->reader, meant->inside, s.sjis) ||
+        section_meant(then, again->reader, meant->inside, s.sjis)) {
+      continue;
+    }
+    emit(s, meant_finding(*meant, st.line, st.number, st.section));
   }
   close_walk(*again);
 }
@@ -646,7 +684,7 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener,
   }
   s.header_lines.end(false);
   close_walk(w);
-  tags_named_later(s, io, name);
+  sections_meant_later(s, io, name);
   finish_file(s, io, name, end_column, end_char_column);
   s.summary.false_alarms = s.coverage.false_alarms();
   return s.summary;
