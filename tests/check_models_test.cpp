@@ -311,7 +311,9 @@ TEST(Lookalikes, TellsHowALineDiffersFromTheMarker) {
       {"[story]", true, 0},  // the marker itself
       {"[Story]", true, kOtherCase},
       {" [story]", true, kBlankBefore},
-      {"[story] \r", true, kBlankAfter},
+      {"[story] ", true, kBlankAfter},
+      {"[story] \r", true, kBlankAfter | kCarriageReturn},
+      {"[story]\r", true, kCarriageReturn},  // a line end of CR CR LF
       {"[st ory]", true, kBlankInside},
       {"\x81\x6Dstory\x81\x6E", true, kWideBrackets},
       {"\xEF\xBC\xBBstory\xEF\xBC\xBD", true, kWideBrackets},

@@ -810,8 +810,8 @@ const std::vector<MessageCase>& message_cases() {
            R"(story.txt:1: error: no line is exactly [story], so story2ini copies the whole file as it is and the game gets no entry; put a line [story] before the story [E101])",
            R"(story.txt:1: error: [story] だけの行がないため、story2ini はファイル全体をそのまま書き写し、ゲームにはエントリが 1 つも渡りません。物語の前に [story] だけの行を入れてください。 [E101])"},
           {"E102", lit("\xFF\xFE[\x00s\x00"),
-           R"(story.txt:1: error: the file is saved as UTF-16: story2ini copies its bytes as they are and the game cannot read them; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E102])",
-           R"(story.txt:1: error: ファイルが UTF-16 で保存されています。story2ini はバイトをそのまま書き写すため、ゲームは読めません。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E102])"},
+           R"(story.txt:1: error: the file is saved as UTF-16: story2ini copies its bytes as they are and the game cannot read them; save it as Shift_JIS (Notepad: ANSI; VS Code: the encoding in the status bar, Save with Encoding, Japanese (Shift JIS)) or in the encoding the game reads [E102])",
+           R"(story.txt:1: error: ファイルが UTF-16 で保存されています。story2ini はバイトをそのまま書き写すため、ゲームは読めません。Shift_JIS（メモ帳は「ANSI」、VS Code はステータスバーの文字コードから「エンコード付きで保存」→「Japanese (Shift JIS)」）など、ゲームが読む文字コードで保存し直してください。 [E102])"},
           {"E103", lit("[story]\n") + std::string(999, 'a') + lit("[x]\n"),
            R"(story.txt:2:1000: error: this line is cut every 999 bytes (about 499 full-width characters), and its piece 2 starts with '[': from there it is the section header [x], and the entries after it count from 0 in it instead of going on in [story]; split the line where you want it [E103])",
            R"(story.txt:2:1000: error: この行は 999 バイト（全角で約 499 文字）ごとに切られ、2 番目の部分が [ で始まるため、そこからはセクション見出し [x] になります。後のエントリは [story] の続きではなく、そのセクションの 0 から数えられます。好きな位置で行を分けてください。 [E103])"},
@@ -855,8 +855,8 @@ const std::vector<MessageCase>& message_cases() {
           {"E109",
            lit("[story]\n[c]\nfirst\r1 = injected\nb\n"), R"(story.txt:3:6: error: a CR without a line feed (invisible in most editors) ends the line for the game, and what follows is read as entry 1: entry [c] 1 shows that text instead of its own; remove the CR [E109])", R"(story.txt:3:6: error: 改行を伴わない CR（多くのエディターでは見えません）でゲームにとっての行が終わり、続く部分がエントリ 1 として読まれます。エントリ [c] の 1 には本来の本文ではなくその文が出ます。CR を取り除いてください。 [E109])"},
           {"E110", lit("\xEF\xBB\xBFk=v\n[story]\n\x82\xA0\n"),
-           R"(story.txt:1: error: the file starts with a UTF-8 byte-order mark but is not UTF-8 throughout: the game reads the whole file as UTF-8 and shows '?' for every Shift_JIS character; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E110])",
-           R"(story.txt:1: error: ファイルは UTF-8 の BOM で始まっていますが、全体は UTF-8 ではありません。ゲームはファイル全体を UTF-8 として読むため、Shift_JIS の文字はすべて「?」になります。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E110])"},
+           R"(story.txt:1: error: the file starts with a UTF-8 byte-order mark but is not UTF-8 throughout: the game reads the whole file as UTF-8 and shows '?' for every Shift_JIS character; save it as Shift_JIS (Notepad: ANSI; VS Code: the encoding in the status bar, Save with Encoding, Japanese (Shift JIS)) or in the encoding the game reads [E110])",
+           R"(story.txt:1: error: ファイルは UTF-8 の BOM で始まっていますが、全体は UTF-8 ではありません。ゲームはファイル全体を UTF-8 として読むため、Shift_JIS の文字はすべて「?」になります。Shift_JIS（メモ帳は「ANSI」、VS Code はステータスバーの文字コードから「エンコード付きで保存」→「Japanese (Shift JIS)」）など、ゲームが読む文字コードで保存し直してください。 [E110])"},
           {"E117", lit("[story]\n[a \0]\nx\n"),
            R"(story.txt:2:4: error: a zero byte (invisible in most editors) in section header [a \x00] spoils its name: the game never finds this section by the name it asks for, so no entry here can be read; remove the zero byte [E117])",
            R"(story.txt:2:4: error: セクション見出し [a \x00] の名前に 0 のバイト（多くのエディターでは見えません）があるため、ゲームはこのセクションを名前で見つけられず、エントリはどれも読めません。0 のバイトを取り除いてください。 [E117])"},
@@ -933,11 +933,11 @@ const std::vector<MessageCase>& message_cases() {
            R"(story.txt:4: note: セクション [a] は原文（original.txt の 2 行目）と順序が違います。ゲームはセクションを名前で探すので、読むものは変わりません。 [N308])",
            "[story]\n[a]\nx\n[b]\ny\n"},
           {"E115", lit("[story]\n\xE3\x81\x82\n"),
-           R"(story.txt:1: error: the file is saved as UTF-8 without a byte-order mark: story2ini copies its bytes as they are, and the game reads them as Shift_JIS, so every line with Japanese text comes out garbled; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E115])",
-           R"(story.txt:1: error: ファイルが BOM なしの UTF-8 で保存されています。story2ini はバイトをそのまま書き写し、ゲームはそれを Shift_JIS として読むため、日本語を含む行はすべて文字化けします。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E115])"},
+           R"(story.txt:1: error: the file is saved as UTF-8 without a byte-order mark: story2ini copies its bytes as they are, and the game reads them as Shift_JIS, so every line with Japanese text comes out garbled; save it as Shift_JIS (Notepad: ANSI; VS Code: the encoding in the status bar, Save with Encoding, Japanese (Shift JIS)) or in the encoding the game reads [E115])",
+           R"(story.txt:1: error: ファイルが BOM なしの UTF-8 で保存されています。story2ini はバイトをそのまま書き写し、ゲームはそれを Shift_JIS として読むため、日本語を含む行はすべて文字化けします。Shift_JIS（メモ帳は「ANSI」、VS Code はステータスバーの文字コードから「エンコード付きで保存」→「Japanese (Shift JIS)」）など、ゲームが読む文字コードで保存し直してください。 [E115])"},
           {"E116", lit("\xEF\xBB\xBF[story]\n\x82\xA0\n"),
-           R"(story.txt:1: error: the file starts with a UTF-8 byte-order mark, which story2ini reads as part of line 1: the [story] there starts no story, so story2ini copies the whole file as it is and the game gets no entry; save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [E116])",
-           R"(story.txt:1: error: ファイルが UTF-8 の BOM で始まり、story2ini はそれを 1 行目の一部として読むため、そこにある [story] から物語が始まりません。story2ini はファイル全体をそのまま書き写し、ゲームにはエントリが 1 つも渡りません。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [E116])"},
+           R"(story.txt:1: error: the file starts with a UTF-8 byte-order mark, which story2ini reads as part of line 1: the [story] there starts no story, so story2ini copies the whole file as it is and the game gets no entry; save it as Shift_JIS (Notepad: ANSI; VS Code: the encoding in the status bar, Save with Encoding, Japanese (Shift JIS)) or in the encoding the game reads [E116])",
+           R"(story.txt:1: error: ファイルが UTF-8 の BOM で始まり、story2ini はそれを 1 行目の一部として読むため、そこにある [story] から物語が始まりません。story2ini はファイル全体をそのまま書き写し、ゲームにはエントリが 1 つも渡りません。Shift_JIS（メモ帳は「ANSI」、VS Code はステータスバーの文字コードから「エンコード付きで保存」→「Japanese (Shift JIS)」）など、ゲームが読む文字コードで保存し直してください。 [E116])"},
           {"E111",
            lit("[story]\n") + std::string(998, 'a') + lit("\x82\xA0") + std::string(200, 'b') +
                lit("\n"),
@@ -984,8 +984,8 @@ const std::vector<MessageCase>& message_cases() {
            R"(story.txt:2:2: warning: byte 0xFD is no Shift_JIS character: the game may show something else in its place; check that the file is saved as Shift_JIS [W206])",
            R"(story.txt:2:2: warning: バイト 0xFD は Shift_JIS の文字ではないため、ゲームでは別の文字になることがあります。ファイルが Shift_JIS で保存されているか確かめてください。 [W206])"},
           {"W208", lit("\xEF\xBB\xBF[story]\n[story]\n\xE3\x81\x82\n"),
-           R"(story.txt:1: warning: the file is saved as UTF-8 with a byte-order mark: the INI reader may hand the game its text as Shift_JIS, but not every version of Windows does, and then the text comes out garbled; to be sure, save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads [W208])",
-           R"(story.txt:1: warning: ファイルが BOM 付きの UTF-8 で保存されています。INI の読み込みが Shift_JIS に直してゲームに渡すこともありますが、Windows の版によっては直さず、文字化けします。確実にするため、Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。 [W208])"},
+           R"(story.txt:1: warning: the file is saved as UTF-8 with a byte-order mark: the INI reader may hand the game its text as Shift_JIS, but not every version of Windows does, and then the text comes out garbled; characters that Shift_JIS lacks (such as 𠮷 and emoji) become '?' on every version; to be sure, save it as Shift_JIS (Notepad: ANSI; VS Code: the encoding in the status bar, Save with Encoding, Japanese (Shift JIS)) or in the encoding the game reads [W208])",
+           R"(story.txt:1: warning: ファイルが BOM 付きの UTF-8 で保存されています。INI の読み込みが Shift_JIS に直してゲームに渡すこともありますが、Windows の版によっては直さず、文字化けします。Shift_JIS にない文字（𠮷 や絵文字など）は、どの版でも「?」になります。確実にするため、Shift_JIS（メモ帳は「ANSI」、VS Code はステータスバーの文字コードから「エンコード付きで保存」→「Japanese (Shift JIS)」）など、ゲームが読む文字コードで保存し直してください。 [W208])"},
           {"W209", lit("k=v\rw\n[story]\nx\n"),
            R"(story.txt:1:4: warning: a CR without a line feed (invisible in most editors) ends this line for the game, which reads the rest as a line of its own; remove the CR [W209])",
            R"(story.txt:1:4: warning: 改行を伴わない CR（多くのエディターでは見えません）で、ゲームはこの行をそこで終え、残りを別の行として読みます。CR を取り除いてください。 [W209])"},
@@ -1014,8 +1014,8 @@ const std::vector<MessageCase>& message_cases() {
            R"(story.txt:2: error: this line starts with '[' but has no closing ']' that the game sees, so it names no section: the lines after it go into the section before it, where the game does not look for them; close it with ']' [E114])",
            R"(story.txt:2: error: この行は [ で始まりますが、ゲームから見える閉じかっこ「]」がないため、セクションの名前になりません。後の行は前のセクションに入り、ゲームはそこを探しません。「]」で閉じてください。 [E114])"},
       {"W214", lit("[story]\n; x\n"),
-       R"(story.txt:2: warning: a story has no comments: this line that starts with ";" is entry [story] 0, and the game shows it; remove the line if it is a note to yourself [W214])",
-       R"(story.txt:2: warning: 台本にはコメントがありません。「;」で始まるこの行はエントリ [story] の 0 になり、ゲームに表示されます。自分用のメモなら行を消してください。 [W214])"},
+       R"(story.txt:2: warning: story.txt knows no comment lines: this line that starts with ";" is entry [story] 0, and the game shows it; remove the line if it is a note to yourself [W214])",
+       R"(story.txt:2: warning: story.txt にはコメント行の書き方がありません。「;」で始まるこの行はエントリ [story] の 0 になり、ゲームに表示されます。自分用のメモなら行を消してください。 [W214])"},
       {"W215", lit("[story]\n[chapter1]\n[chapter2]\n\xE3\x80\x90""chapter3\xE3\x80\x91\n"),
        R"(story.txt:4: warning: 【chapter3】 makes no section header: this line is entry [chapter2] 0, and the lines after it stay in [chapter2]; if you meant the section [chapter3], as the story's other section names suggest, write [chapter3] [W215])",
        R"(story.txt:4: warning: 【chapter3】 はセクション見出しになりません。この行はエントリ [chapter2] の 0 になり、後の行も [chapter2] に入ります。ほかのセクション名から見て、セクション [chapter3] のつもりなら、[chapter3] と書いてください。 [W215])"},
@@ -1071,6 +1071,17 @@ const std::vector<MessageCase>& message_cases() {
           {"W225", lit("[story]\n[\x81\x40x]\nb\n"),
            R"(story.txt:2: warning: the name of section header [\x81@x] starts or ends with a full-width space, which the game keeps as part of the name: a game that asks for the name without it finds nothing; remove the full-width space [W225])",
            R"(story.txt:2: warning: セクション見出し [\x81@x] の名前の前か後ろに全角の空白があり、ゲームはそれも名前の一部として読むため、空白のない名前で探しても見つかりません。全角の空白を消してください。 [W225])"},
+          // A second [story]: the first is the marker, which must keep its name.
+          {"E106", lit("[story]\n[a]\nx\n[story]\ny\n"),
+           R"(story.txt:4: error: section [story] has the same name as the one at line 1 (the game tells neither capital from small letters nor blanks around the name apart): it finds only that one, so no entry here can be read; delete this line if it is a second [story] (renaming the one at line 1 would leave the story without its start) [E106])",
+           R"(story.txt:4: error: セクション [story] は 1 行目のセクションと同じ名前です（ゲームは大文字と小文字も、名前の前後の空白も区別しません）。ゲームは最初のものしか見つけられず、こちらのエントリはどれも読めません。2 つ目の [story] なら、この行を消してください（1 行目のほうの名前を変えると、物語の始まりがなくなります）。 [E106])"},
+          // Lines that end in CR alone: the reader sees [story], story2ini does not.
+          {"E101", lit("[config]\rk=v\r[story]\rtext\r"),
+           R"(story.txt:1: error: the [story] on line 1 follows a CR without a line feed, which story2ini takes for no line end (the file's lines end in CR alone), so no line is exactly [story]: story2ini copies the whole file as it is and the game gets no entry; save the file with CR LF (Windows) line ends [E101])",
+           R"(story.txt:1: error: 1 行目の [story] は改行を伴わない CR の後にあり、story2ini はそれを行末としないため（ファイルの行末が CR だけです）、[story] だけの行がありません。story2ini はファイル全体をそのまま書き写し、ゲームにはエントリが 1 つも渡りません。行末を CR LF（Windows の形）にして保存し直してください。 [E101])"},
+          {"W201", lit("[story]\r\r\nx\n"),
+           R"(story.txt:1: warning: this line is not exactly [story] (a CR in it that most editors do not show), so the story does not start here; write [story] alone on the line [W201])",
+           R"(story.txt:1: warning: この行は [story] と完全には一致しません（多くのエディターでは見えない CR がある）。ここからは物語が始まりません。[story] だけを書いてください。 [W201])"},
           {"W226", lit("[story]\n[chapter\x82\x51]\nx\n"),
            R"(story.txt:2: warning: the name of section header [chapter\x82Q] has full-width letters or digits among ASCII ones: a game that asks for [chapter2] does not find it; type the name in half width [W226])",
            R"(story.txt:2: warning: セクション見出し [chapter\x82Q] の名前には、半角の英数字の中に全角の英数字があります。[chapter2] を探すゲームには見つかりません。名前を半角で入力してください。 [W226])"},
@@ -1376,7 +1387,8 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        2,
        "story.txt:9: error: section [Story] has the same name as the one at line 2 (the game tells "
        "neither capital from small letters nor blanks around the name apart): it finds only that "
-       "one, so no entry here can be read; rename one of them [E106]\n"
+       "one, so no entry here can be read; delete this line if it is a second [story] (renaming the one at line 2 would leave the story "
+       "without its start) [E106]\n"
        "story.txt:10: note: a line of blanks only is entry [Story] 0, not a blank line; empty it "
        "if a blank line was meant [N303]\n"
        "story.txt: 4 sections, 4 entries; 1 error, 0 warnings, 1 note\n"},
@@ -1389,7 +1401,8 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "story.txt:9: error: セクション [Story] は 2 "
        "行目のセクションと同じ名前です（ゲームは大文字と"
        "小文字も、名前の前後の空白も区別しません）。ゲームは最初のものしか見つけられず、こちらの"
-       "エントリはどれも読めません。どちらかの名前を変えてください。 [E106]\n"
+       "エントリはどれも読めません。2 つ目の [story] なら、この行を消してください（2 行目のほうの"
+       "名前を変えると、物語の始まりがなくなります）。 [E106]\n"
        "story.txt:10: note: 空白だけの行は空行ではなく、エントリ [Story] の 0 になります。空行の"
        "つもりなら空白を消してください。 [N303]\n"
        "story.txt: セクション 4 個、エントリ 4 個。エラー 1 件、警告 0 件、備考 1 件\n"},
@@ -1607,12 +1620,14 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
       {"some findings ignored", en, {"--ignore=N303"}, counted, missing, 2,
        "story.txt:9: error: section [Story] has the same name as the one at line 2 (the game tells "
        "neither capital from small letters nor blanks around the name apart): it finds only that "
-       "one, so no entry here can be read; rename one of them [E106]\n"
+       "one, so no entry here can be read; delete this line if it is a second [story] (renaming the one at line 2 would leave the story "
+       "without its start) [E106]\n"
        "story.txt: 4 sections, 4 entries; 1 error, 0 warnings, 0 notes; 1 ignored\n"},
       {"some findings ignored", ja, {"--ignore=N303"}, counted, missing, 2,
        "story.txt:9: error: セクション [Story] は 2 行目のセクションと同じ名前です（ゲームは大文字と"
        "小文字も、名前の前後の空白も区別しません）。ゲームは最初のものしか見つけられず、こちらの"
-       "エントリはどれも読めません。どちらかの名前を変えてください。 [E106]\n"
+       "エントリはどれも読めません。2 つ目の [story] なら、この行を消してください（2 行目のほうの名前を変えると、物語の始まりが"
+       "なくなります）。 [E106]\n"
        "story.txt: セクション 4 個、エントリ 4 個。エラー 1 件、警告 0 件、備考 0 件、無視した指摘 1 件\n"},
       {"the report in UTF-8, which it is here already", en, {"--encoding=utf-8"}, clean, missing,
        0, "story.txt: 2 sections, 2 entries; no problems found\n"},
@@ -1637,7 +1652,8 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        counted, missing, 2,
        "story.txt:9: error: section [Story] has the same name as the one at line 2 (the game tells "
        "neither capital from small letters nor blanks around the name apart): it finds only that "
-       "one, so no entry here can be read; rename one of them [E106]\n"
+       "one, so no entry here can be read; delete this line if it is a second [story] (renaming the one at line 2 would leave the story "
+       "without its start) [E106]\n"
        "story.txt: 4 sections, 4 entries; 1 error, 0 warnings, 0 notes; 1 ignored\n"},
       {"--ignore with no code", en, {"--ignore=,"}, clean, missing, 2,
        "story2ini-check: --ignore takes the codes of findings (such as --ignore=W216,W211).\n"
@@ -1661,11 +1677,12 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "                      [--format=gnu|msvc] [--encoding=utf-8] [FILE]\n"
        "Reads FILE (story.txt in the current folder when none is given) as story2ini reads\n"
        "story.txt, and tells line by line what story2ini and a game that reads story.ini\n"
-       "will make of it. Writes no file.\n"
+       "will make of it. Writes no file. (Only this program takes a file name: story2ini\n"
+       "always converts story.txt.)\n"
        "\n"
        "  --list     list every entry line as FILE:LINE: [section] NUMBER\n"
-       "  --all      show every finding, not 20 each of E122, E123, W206 and W216\n"
-       "             and only the first W223\n"
+       "  --all      show every finding, not 20 each of E122, E123, W206, W209 and\n"
+       "             W216 and only the first W223\n"
        "  --ignore=CODE,...  neither show nor count findings with these codes\n"
        "  --like=ORIGINAL  compare FILE, a translation, with ORIGINAL: sections, entry\n"
        "             counts, where entries drift, markup (--list: each entry's original line)\n"
@@ -1688,11 +1705,12 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "                        [--format=gnu|msvc] [--encoding=utf-8] [ファイル]\n"
        "ファイル（省略時はカレントフォルダーの story.txt）を story2ini と同じ方法で読み、\n"
        "story2ini と、story.ini を読むゲームがそれをどう扱うかを行ごとに報告します。\n"
-       "ファイルは何も書きません。\n"
+       "ファイルは何も書きません（ファイル名を受け取るのはこのプログラムだけで、\n"
+       "story2ini はいつも story.txt を変換します）。\n"
        "\n"
        "  --list     エントリ行をすべて「ファイル:行: [セクション] 番号」の形で表示する\n"
-       "  --all      E122、E123、W206、W216 を種類ごとに 20 件、W223 を 1 件で省略せず、\n"
-       "             すべて表示する\n"
+       "  --all      E122、E123、W206、W209、W216 を種類ごとに 20 件、W223 を 1 件で\n"
+       "             省略せず、すべて表示する\n"
        "  --ignore=コード,...  そのコードの指摘を表示も数えもしない\n"
        "  --like=原文  翻訳を原文と比べ、セクション、エントリの数、ずれ始めるところ、\n"
        "             マークアップを調べる（--list では各エントリに原文の行を示す）\n"

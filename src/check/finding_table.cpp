@@ -20,10 +20,17 @@ constexpr KindRow kRows[] = {
      Severity::error,
      "E101",
      {},
-     "no line is exactly [story], so story2ini copies the whole file as it is and the game gets "
-     "no entry; put a line [story] before the story",
-     "[story] だけの行がないため、story2ini はファイル全体をそのまま書き写し、ゲームにはエントリが "
-     "1 つも渡りません。物語の前に [story] だけの行を入れてください。"},
+     "{cr_only?the [story] on line {other_line} follows a CR without a line feed, which story2ini "
+     "takes for no line end (the file's lines end in CR alone), so no line is exactly [story]: "
+     "story2ini copies the whole file as it is and the game gets no entry; save the file with "
+     "CR LF (Windows) line ends|no line is exactly [story], so story2ini copies the whole file "
+     "as it is and the game gets no entry; put a line [story] before the story}",
+     "{cr_only?{other_line} 行目の [story] は改行を伴わない CR の後にあり、story2ini はそれを行末と"
+     "しないため（ファイルの行末が CR だけです）、[story] だけの行がありません。story2ini は"
+     "ファイル全体をそのまま書き写し、ゲームにはエントリが 1 つも渡りません。行末を CR LF"
+     "（Windows の形）にして保存し直してください。|[story] だけの行がないため、story2ini は"
+     "ファイル全体をそのまま書き写し、ゲームにはエントリが 1 つも渡りません。物語の前に [story] "
+     "だけの行を入れてください。}"},
     {Kind::utf16,
      Severity::error,
      "E102",
@@ -79,10 +86,14 @@ constexpr KindRow kRows[] = {
      {},
      "section {section} has the same name as the one at line {other_line} (the game tells "
      "neither capital from small letters nor blanks around the name apart): it finds only that "
-     "one, so no entry here can be read; rename one of them",
+     "one, so no entry here can be read; {second_marker?delete this line if it is a second "
+     "[story] (renaming the one at line {other_line} would leave the story without its start)|"
+     "rename one of them}",
      "セクション {section} は {other_line} 行目のセクションと同じ名前です（ゲームは大文字と"
      "小文字も、名前の前後の空白も区別しません）。ゲームは最初のものしか見つけられず、こちらの"
-     "エントリはどれも読めません。どちらかの名前を変えてください。"},
+     "エントリはどれも読めません。{second_marker?2 つ目の [story] なら、この行を消してください"
+     "（{other_line} 行目のほうの名前を変えると、物語の始まりがなくなります）。|どちらかの名前を"
+     "変えてください。}"},
     {Kind::half_character,
      Severity::error,
      "E107",
@@ -298,14 +309,15 @@ constexpr KindRow kRows[] = {
      {},
      "the file is saved as UTF-8 with a byte-order mark: the INI reader may hand the game its "
      "text as Shift_JIS, but not every version of Windows does, and then the text comes out "
-     "garbled; to be sure, {save}",
+     "garbled; characters that Shift_JIS lacks (such as 𠮷 and emoji) become '?' on every "
+     "version; to be sure, {save}",
      "ファイルが BOM 付きの UTF-8 で保存されています。INI の読み込みが Shift_JIS に直して"
-     "ゲームに渡すこともありますが、Windows の版によっては直さず、文字化けします。確実にする"
-     "ため、{save}"},
+     "ゲームに渡すこともありますが、Windows の版によっては直さず、文字化けします。Shift_JIS に"
+     "ない文字（𠮷 や絵文字など）は、どの版でも「?」になります。確実にするため、{save}"},
     {Kind::header_cr,
      Severity::warning,
      "W209",
-     {},
+     {"header lines a lone CR splits", "改行を伴わない CR で分かれるヘッダー行"},
      "a CR without a line feed (invisible in most editors) ends this line for the game, which "
      "reads the rest as a line of its own; remove the CR",
      "改行を伴わない CR（多くのエディターでは見えません）で、ゲームはこの行をそこで終え、残り"
@@ -340,10 +352,10 @@ constexpr KindRow kRows[] = {
      Severity::warning,
      "W214",
      {},
-     "a story has no comments: this line that starts with \"{quoted}\" is entry {entry}, and the "
-     "game shows it; remove the line if it is a note to yourself",
-     "台本にはコメントがありません。「{quoted}」で始まるこの行はエントリ {entry} になり、ゲームに"
-     "表示されます。自分用のメモなら行を消してください。"},
+     "story.txt knows no comment lines: this line that starts with \"{quoted}\" is entry "
+     "{entry}, and the game shows it; remove the line if it is a note to yourself",
+     "story.txt にはコメント行の書き方がありません。「{quoted}」で始まるこの行はエントリ {entry} "
+     "になり、ゲームに表示されます。自分用のメモなら行を消してください。"},
     {Kind::japanese_brackets,
      Severity::warning,
      "W215",

@@ -43,6 +43,8 @@ std::string differences(unsigned differs, bool ja) {
       {kByteOrderMark, "a byte-order mark before it", "前に BOM がある"},
       {kNoLineEnd, "no line break after it", "後ろに改行がない"},
       {kWideLetters, "full-width letters", "文字が全角"},
+      {kCarriageReturn, "a CR in it that most editors do not show",
+       "多くのエディターでは見えない CR がある"},
   };
   std::string out;
   for (const Word& w : words) {
@@ -135,8 +137,11 @@ bool fact(std::string_view name, const Finding& f, const ShownTexts& t, bool ja,
     out = f.wide_space ? (ja ? "名前に全角の空白があります" : "a full-width space in its name")
                        : (ja ? "名前に全角のコロンがあります" : "a full-width colon in its name");
   } else if (name == "save") {  // what to do about a file saved in another encoding
-    out = ja ? "Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直してください。"
-             : "save it as Shift_JIS (Notepad: ANSI) or in the encoding the game reads";
+    out = ja ? "Shift_JIS（メモ帳は「ANSI」、VS Code はステータスバーの文字コードから"
+               "「エンコード付きで保存」→「Japanese (Shift JIS)」）など、ゲームが読む文字コードで"
+               "保存し直してください。"
+             : "save it as Shift_JIS (Notepad: ANSI; VS Code: the encoding in the status bar, "
+               "Save with Encoding, Japanese (Shift JIS)) or in the encoding the game reads";
   } else {
     return false;
   }
@@ -149,6 +154,8 @@ bool holds(std::string_view name, const Finding& f, const ShownTexts& t) {
   if (name == "blank_after") return f.blank_after;
   if (name == "wide") return f.wide_space;
   if (name == "brackets") return f.wide_brackets;
+  if (name == "second_marker") return f.second_marker;
+  if (name == "cr_only") return f.cr_only;
   if (name == "into") return !f.texts.into.empty();
   if (name == "header") return !t.header.empty();
   if (name == "stand_in") return !t.quoted.empty();

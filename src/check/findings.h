@@ -156,6 +156,9 @@ struct Finding {
                             // note_section: a full-width space (else a full-width colon)
   bool glued_next = false;  // continuation_section: the piece goes out with no line break
   bool wide_brackets = false;  // blank_before_bracket: full-width brackets after the blanks
+  bool second_marker = false;  // duplicate_section: a second [story], the first the marker
+  bool cr_only = false;        // no_marker: the reader sees [story] after a lone CR (on
+                               // `other.line`): the file's lines end in CR alone
   LostLine lost = LostLine::none;  // header_line_lost
   unsigned code_point = 0;  // stray_before_bracket in UTF-8: the character, instead of `code`
   bool nothing = false;     // unexplained: the game finds no key of the entry's number in a

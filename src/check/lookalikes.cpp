@@ -183,7 +183,13 @@ unsigned marker_difference(std::string_view line, bool lf) {
   while (!line.empty()) {
     const char c = line[0];
     std::size_t w = 0;
-    if (is_blank(c) || c == '\r') {
+    if (c == '\r') {
+      // Not a blank the writer sees: a line that ends in CR CR LF, say.
+      differs |= kCarriageReturn;
+      line.remove_prefix(1);
+      continue;
+    }
+    if (is_blank(c)) {
       w = 1;
     } else {
       w = wide_space_at(line);

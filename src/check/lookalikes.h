@@ -24,6 +24,7 @@ enum MarkerDifference : unsigned {
   kByteOrderMark = 1u << 5,
   kNoLineEnd = 1u << 6,
   kWideLetters = 1u << 7,
+  kCarriageReturn = 1u << 8,
 };
 
 // A line (`lf`: with its line end) that a writer may have meant as the marker: the same once

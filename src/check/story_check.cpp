@@ -74,6 +74,8 @@ struct CheckState {
   // whole file covers every entry).
   ReaderModel model;
   std::uint64_t section_entries = 0;  // entries of the section being read, so far
+  std::uint64_t marker_line = 0;
+  std::uint64_t marker_after_cr = 0;  // a header-part line where [story] follows a lone CR
   bool entries_wanted;
   bool quiet = false;  // a UTF-16 file: every other finding would be noise
   bool sjis = true;    // the file is read as Shift_JIS unless it is UTF-8 as a whole
@@ -128,6 +130,8 @@ void report_duplicate(CheckState& s, const ReaderEvent& e) {
   Finding f = at_line(s, Kind::duplicate_section);
   f.texts.section = e.line;
   f.other.line = e.first;
+  // A second [story]: the first is the marker, which must keep its name.
+  f.second_marker = e.first == s.marker_line && folded(e.name, s.sjis) == "story";
   emit(s, f);
 }
 
@@ -189,6 +193,9 @@ void header_reader_lines(CheckState& s) {
     if (e.what == ReaderEvent::header_part) {
       s.header_lines.section(e.label);
       report_duplicate(s, e);
+      // [story] where only a lone CR ends the line before it: a file whose lines end in CR alone.
+      const bool cr = st.header_cr_column > 0 || s.ln.header_cr;
+      if (cr && e.line == kStorySection && s.marker_after_cr == 0) s.marker_after_cr = st.line;
     } else if (!st.marker &&
                (e.what == ReaderEvent::header_key || e.what == ReaderEvent::header_other)) {
       // The marker glued onto a long line has its finding; a look-alike of it too.
@@ -227,6 +234,7 @@ void header_piece(CheckState& s) {
   }
   check_bytes(s, text.substr(bom), s.ln.header_sjis, st.offset + bom);
   if (st.marker) {
+    s.marker_line = st.line;
     s.header_lines.end(true);
     s.summary.marker = true;
     s.summary.sections = 1;
@@ -613,7 +621,12 @@ void finish_file(CheckState& s, Io& io, const char* name, std::uint64_t end_colu
   }
   if (s.mark) emit(s, *s.mark);
   if (s.mark_lookalike) emit(s, *s.mark_lookalike);
-  if (!s.summary.marker && !s.summary.read_failed) emit(s, whole_file(Kind::no_marker));
+  if (!s.summary.marker && !s.summary.read_failed) {
+    Finding f = whole_file(Kind::no_marker);
+    f.cr_only = s.marker_after_cr != 0;
+    f.other.line = s.marker_after_cr;
+    emit(s, f);
+  }
 }
 
 // The findings the survey of the encoding makes before the story is read.

@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <cstring>
+#include <string>
+
 #include "platform/io.h"
 
 namespace story2ini {
@@ -13,6 +16,22 @@ FileHandle file_of(HANDLE handle) { return reinterpret_cast<FileHandle>(handle);
 
 // Other programs may read and write the files meanwhile, but not delete them.
 constexpr DWORD kSharing = FILE_SHARE_READ | FILE_SHARE_WRITE;
+
+// A file's name as the program has it, UTF-8 (story2ini's own names are ASCII), for the wide
+// functions: so a name with characters the ANSI code page lacks (♡, 〜) opens all the same. A name
+// that is no UTF-8 is taken in the ANSI code page.
+std::wstring wide_name(const char* name) {
+  const int size = static_cast<int>(std::strlen(name));
+  UINT code_page = CP_UTF8;
+  int n = MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, name, size, nullptr, 0);
+  if (n <= 0 && size > 0) {
+    code_page = CP_ACP;
+    n = MultiByteToWideChar(code_page, 0, name, size, nullptr, 0);
+  }
+  std::wstring w(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+  if (n > 0) MultiByteToWideChar(code_page, 0, name, size, w.data(), n);
+  return w;
+}
 
 // Transfers are asked for in pieces a DWORD can count.
 DWORD chunk(std::size_t size) {
@@ -35,8 +54,8 @@ class Win32Io final : public Io {
  public:
   bool open_read(const char* name, FileHandle& file, FileKind& kind) override {
     // A directory cannot be opened this way at all: it needs backup semantics.
-    HANDLE h = CreateFileA(name, GENERIC_READ, kSharing, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE h = CreateFileW(wide_name(name).c_str(), GENERIC_READ, kSharing, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return false;
     switch (GetFileType(h)) {
       case FILE_TYPE_PIPE:
@@ -57,8 +76,9 @@ class Win32Io final : public Io {
     // An existing file is looked at before it is emptied: if it is `keep` under another name
     // (a hard or symbolic link), it is left alone. The look holds the file without delete
     // sharing, so the name cannot be moved to another file before it is emptied.
-    HANDLE look = CreateFileA(name, FILE_READ_ATTRIBUTES, kSharing, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    const std::wstring wide = wide_name(name);
+    HANDLE look = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES, kSharing, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (look != INVALID_HANDLE_VALUE) {
       const bool same = keep != kNoFile && same_disk_file(look, handle_of(keep));
       if (same) {
@@ -67,7 +87,7 @@ class Win32Io final : public Io {
       }
     }
     // Creates the file or cuts it to zero length; a read-only file or a directory refuses.
-    HANDLE h = CreateFileA(name, GENERIC_WRITE, kSharing, nullptr, CREATE_ALWAYS,
+    HANDLE h = CreateFileW(wide.c_str(), GENERIC_WRITE, kSharing, nullptr, CREATE_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (look != INVALID_HANDLE_VALUE) CloseHandle(look);
     if (h == INVALID_HANDLE_VALUE) return false;

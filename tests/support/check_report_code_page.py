@@ -1,7 +1,8 @@
 """story2ini-check.exe's report redirected to a file on a Japanese Windows (wine with a Japanese
 locale made for the test): in the console's code page, 932, where the editors and PowerShell
 decode it; in UTF-8 with --encoding=utf-8. A folder with a Japanese name is in every place, as a
-tag jump needs it; a character the code page lacks comes out as "?".
+tag jump needs it; a character the code page lacks comes out as "?". Stories whose names the
+code page cannot hold are read, and named as the code page can.
 
 Usage: check_report_code_page.py CHECKER.EXE WINE WORK"""
 import os
@@ -26,13 +27,48 @@ def expected_foreign(name):
     return [
         "台本\\b.txt(1): error E115: ファイルが BOM なしの UTF-8 で保存されています。story2ini は"
         "バイトをそのまま書き写し、ゲームはそれを Shift_JIS として読むため、日本語を含む行はすべて"
-        "文字化けします。Shift_JIS（メモ帳の「ANSI」）など、ゲームが読む文字コードで保存し直して"
+        "文字化けします。Shift_JIS（メモ帳は「ANSI」、VS Code はステータスバーの文字コードから"
+        "「エンコード付きで保存」→「Japanese (Shift JIS)」）など、ゲームが読む文字コードで保存し直して"
         "ください。",
         f"台本\\b.txt(4): error E106: セクション [{name}] は 2 行目のセクションと同じ名前です（ゲームは"
         "大文字と小文字も、名前の前後の空白も区別しません）。ゲームは最初のものしか見つけられず、"
         "こちらのエントリはどれも読めません。どちらかの名前を変えてください。",
         "台本\\b.txt: セクション 3 個、エントリ 2 個。エラー 2 件、警告 0 件、備考 0 件",
     ]
+
+
+# Names the ANSI code page cannot hold: the program takes its command line as wide characters.
+# Each is given as a full path with blanks in it, as dropping a file onto the program's icon
+# gives it; the report names it as the console's code page can (U+2661 and U+301C are not in
+# code page 932: "?"), or exactly in UTF-8.
+WIDE_NAMES = ["アリス♡ルート.txt", "第1章〜出会い〜.txt"]
+FULL_WIDTH_SPACES = "[story]\r\n\u3000\r\n".encode("cp932")
+W216 = ("(2): warning W216: 全角の空白だけの行は空行ではなく、エントリ [story] の 0 になります。"
+        "ゲームには空のメッセージが出て、[story] のこれより後のエントリ番号は 1 ずつずれます。"
+        "空行のつもりなら全角の空白を消してください。")
+
+
+def wide_names(checker, wine, work, env):
+    failures = []
+    folder = work / "台本 フォルダ"
+    folder.mkdir()
+    for name in WIDE_NAMES:
+        (folder / name).write_bytes(FULL_WIDTH_SPACES)
+        given = "Z:" + str(folder / name).replace("/", "\\")
+        for options, encoding, shown in [([], "cp932", given.replace("♡", "?").replace("〜", "?")),
+                                         (["--encoding=utf-8"], "utf-8", given)]:
+            out_path = work / "report.txt"
+            with open(out_path, "wb") as out:
+                r = subprocess.run([wine, checker, *options, given], cwd=work, stdout=out,
+                                   stderr=subprocess.PIPE, env=env, timeout=300)
+            got = [line for line in out_path.read_bytes().decode(encoding, "replace").splitlines()
+                   if line]
+            expected = [shown + W216,
+                        shown + ": セクション 1 個、エントリ 1 個。エラー 0 件、警告 1 件、備考 0 件"]
+            if r.returncode != 1 or got != expected:
+                failures.append(f"{name} {options}: status {r.returncode}, as {encoding}:\n"
+                                + "\n".join(got) + "\nexpected:\n" + "\n".join(expected))
+    return failures
 
 
 def main():
@@ -71,11 +107,13 @@ def main():
             if r.returncode != 2 or got != expected:
                 failures.append(f"{story} {options}: status {r.returncode}, as {encoding}:\n"
                                 + "\n".join(got) + "\nexpected:\n" + "\n".join(expected))
+    failures += wide_names(checker, wine, work, env)
     if failures:
         print("\n\n".join(failures))
         return 1
     print("the report in a file: code page 932 by default, UTF-8 with --encoding=utf-8, "
-          "a character code page 932 lacks as '?'")
+          "a character code page 932 lacks as '?'; stories named with characters the ANSI code "
+          "page lacks, given as full paths, are read")
     return 0
 
 

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "check/check_host.h"
 
@@ -23,5 +24,8 @@ ReportForm system_report_form();
 bool console_closes_with_program();
 
 void wait_for_enter(CheckHost& host, Language language);
+
+// The program's arguments as UTF-8 on Windows (taken as wide characters), as they are elsewhere.
+std::vector<std::string> system_arguments(int argc, char** argv);
 
 }  // namespace story2ini::check
