@@ -8,7 +8,6 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
-#include <vector>
 
 #include "check/escaped_text.h"
 #include "check/host/system_host.h"
@@ -125,9 +124,5 @@ ReportForm system_report_form() { return ReportForm::gnu; }
 bool console_closes_with_program() { return false; }
 
 void wait_for_enter(CheckHost& /*host*/, Language /*language*/) {}
-
-std::vector<std::string> system_arguments(int argc, char** argv) {
-  return std::vector<std::string>(argv, argv + argc);
-}
 
 }  // namespace story2ini::check

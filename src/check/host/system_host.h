@@ -2,7 +2,6 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "check/check_host.h"
 
@@ -25,7 +24,8 @@ bool console_closes_with_program();
 
 void wait_for_enter(CheckHost& host, Language language);
 
-// The program's arguments as UTF-8 on Windows (taken as wide characters), as they are elsewhere.
-std::vector<std::string> system_arguments(int argc, char** argv);
+// Windows: an argument of the wide command line as UTF-8. The ANSI code page cannot hold every
+// name a writer gives a file ("アリス♡ルート.txt", a Mac's "第1章〜出会い〜.txt").
+std::string utf8_argument(const wchar_t* argument);
 
 }  // namespace story2ini::check

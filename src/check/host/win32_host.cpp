@@ -1,11 +1,8 @@
 #include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
 
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "check/encoding.h"
 #include "check/escaped_text.h"
@@ -146,7 +143,7 @@ class Win32CheckHost final : public CheckHost {
     return as_utf8 ? utf8_or_escaped(bytes) : from_cp932(bytes);
   }
 
-  // The command line comes as wide characters, made UTF-8 (system_arguments).
+  // The command line comes as wide characters, made UTF-8 (utf8_argument).
   std::string argument_text(std::string_view bytes) override { return utf8_or_escaped(bytes); }
 
   bool takes_dropped_files() const override { return true; }
@@ -198,21 +195,7 @@ void wait_for_enter(CheckHost& host, Language language) {
   }
 }
 
-// The command line as wide characters, each argument made UTF-8: the ANSI code page cannot hold
-// every name a writer gives a file ("アリス♡ルート.txt", a Mac's "第1章〜出会い〜.txt").
-std::vector<std::string> system_arguments(int argc, char** argv) {
-  int n = 0;
-  LPWSTR* wide_argv = CommandLineToArgvW(GetCommandLineW(), &n);
-  std::vector<std::string> args;
-  if (wide_argv == nullptr || n != argc) {
-    // Not to be had as wide characters: the ANSI ones, made UTF-8 all the same.
-    for (int i = 0; i < argc; ++i) args.push_back(utf8(wide(argv[i], CP_ACP)));
-  } else {
-    for (int i = 0; i < n; ++i) args.push_back(utf8(wide_argv[i]));
-  }
-  if (wide_argv != nullptr) LocalFree(wide_argv);
-  return args;
-}
+std::string utf8_argument(const wchar_t* argument) { return utf8(argument); }
 
 // The one host of the program, made at first use.
 CheckHost& system_check_host() {
