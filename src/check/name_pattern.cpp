@@ -68,9 +68,34 @@ Character character_at(std::string_view s, std::size_t i, bool sjis) {
   return c;
 }
 
+// Nearly every name is ASCII: its stem without a look at characters.
+bool ascii_only(std::string_view name) {
+  return std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+std::string ascii_stem(std::string_view name) {
+  std::string stem;
+  std::size_t i = 0;
+  while (i < name.size() && (name[i] < '0' || name[i] > '9')) ++i;
+  if (i == name.size()) return stem;
+  stem.reserve(name.size());
+  for (std::size_t k = 0; k < i; ++k) {
+    const char c = name[k];
+    stem += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  stem += '#';
+  while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+  for (; i < name.size(); ++i) {
+    const char c = name[i];
+    stem += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return stem;
+}
+
 }  // namespace
 
 std::string name_stem(std::string_view name, bool sjis) {
+  if (ascii_only(name)) return ascii_stem(name);
   std::string stem;
   bool numbered = false;
   bool in_number = false;
@@ -93,6 +118,7 @@ std::string name_stem(std::string_view name, bool sjis) {
 }
 
 std::string ascii_form(std::string_view name, bool sjis) {
+  if (ascii_only(name)) return {};
   std::string plain;
   bool wide = false;
   for (std::size_t i = 0; i < name.size();) {

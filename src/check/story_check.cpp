@@ -505,7 +505,8 @@ void story_piece(CheckState& s) {
 
 // A piece's place among the findings that cover entries, and, unless a finding about the whole
 // file covers every entry, its bytes of story.ini into the model of the reader.
-void begin_step(CheckState& s) {
+// Once per piece: inlined into the walk, whatever the budget for growth says.
+[[gnu::always_inline]] inline void begin_step(CheckState& s) {
   const WalkStep& st = step(s);
   if (st.marker || (!st.header_part && st.kind == PieceKind::section)) {
     s.coverage.section_at(st.line);
