@@ -479,6 +479,16 @@ constexpr KindRow kRows[] = {
      "game that asks for [{name}] does not find it; type the name in half width",
      "セクション見出し {section} の名前には、半角の英数字の中に全角の英数字があります。"
      "[{name}] を探すゲームには見つかりません。名前を半角で入力してください。"},
+    {Kind::other_number_form,
+     Severity::warning,
+     "W227",
+     {},
+     "section header {section} writes its number otherwise than the story's other sections "
+     "named this way: a game that asks for [{name}], as their names suggest, does not find it; "
+     "write [{name}]",
+     "セクション見出し {section} は、同じ付け方のほかのセクションと番号の書き方が違います。"
+     "ほかの名前から見てゲームが [{name}] を探すなら、見つかりません。[{name}] と書いて"
+     "ください。"},
     {Kind::line_999,
      Severity::note,
      "N301",

@@ -60,6 +60,7 @@ enum class Kind {
   note_section,          // a section header that looks like a stage direction amid a chapter
   wide_blank_in_name,    // a section name that starts or ends with a full-width space
   wide_letters_in_name,  // full-width letters or digits in an otherwise ASCII section name
+  other_number_form,     // a section name that writes its number otherwise than its pattern's
   // notes
   line_999,            // a line of exactly 999 bytes: an extra blank line follows its entry
   fullwidth_bracket,   // a line starting with a full-width bracket is an entry

@@ -12,6 +12,7 @@ int run(std::vector<std::string>& args) {
   check::CheckHost& host = check::system_check_host();
   const check::Language language = check::system_language();
   std::vector<char*> pointers;
+  pointers.reserve(args.size() + 1);
   for (std::string& a : args) pointers.push_back(a.data());
   pointers.push_back(nullptr);
   const int status = check::check_main(static_cast<int>(args.size()), pointers.data(), system_io(),
@@ -27,6 +28,7 @@ int run(std::vector<std::string>& args) {
 // functions take.
 int wmain(int argc, wchar_t** argv) {
   std::vector<std::string> args;
+  args.reserve(static_cast<std::size_t>(argc));
   for (int i = 0; i < argc; ++i) args.push_back(story2ini::check::utf8_argument(argv[i]));
   return run(args);
 }

@@ -1,7 +1,9 @@
 #include "check/name_pattern.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
+#include <string>
 
 #include "check/cp932.h"
 
@@ -136,15 +138,121 @@ std::string ascii_form(std::string_view name, bool sjis) {
   return wide ? plain : std::string();
 }
 
-void NamePatterns::add(std::string_view name, bool sjis) {
+namespace {
+
+// A name's number: where it is, its form and its value (0 when it cannot be read).
+struct NumberRun {
+  std::size_t at = 0;
+  std::size_t size = 0;
+  NumberForm form = NumberForm::digits;
+  unsigned value = 0;
+};
+
+// The value of a kanji numeral character, 10 for 十 and 100 for 百, or -1.
+int kanji_value(std::string_view c, bool sjis) {
+  const auto& digits = sjis ? kKanjiDigitsSjis : kKanjiDigitsUtf8;
+  constexpr int kValues[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 100, 0};
+  for (std::size_t k = 0; k < std::size(digits); ++k) {
+    if (c == digits[k]) return kValues[k];
+  }
+  return -1;
+}
+
+NumberRun number_run(std::string_view name, bool sjis) {
+  NumberRun run;
+  bool in = false;
+  unsigned section = 0;  // kanji: the digit before a 十 or 百
+  for (std::size_t i = 0; i < name.size();) {
+    const Character c = character_at(name, i, sjis);
+    if (c.what != Character::digit) {
+      if (in) break;
+      i += c.size;
+      continue;
+    }
+    if (!in) {
+      in = true;
+      run.at = i;
+      run.form = c.ascii != 0 ? (c.wide ? NumberForm::wide_digits : NumberForm::digits)
+                              : NumberForm::kanji;
+    }
+    if (c.ascii != 0) {
+      run.value = run.value * 10 + static_cast<unsigned>(c.ascii - '0');
+    } else if (const int v = kanji_value(name.substr(i, c.size), sjis); v >= 10) {
+      run.value += (section == 0 ? 1 : section) * static_cast<unsigned>(v);
+      section = 0;
+    } else if (v >= 0) {
+      section = section * 10 + static_cast<unsigned>(v);
+    }
+    run.size = i + c.size - run.at;
+    i += c.size;
+  }
+  if (run.form == NumberForm::kanji) run.value += section;
+  if (run.value > 999) run.value = 0;
+  return run;
+}
+
+// `value` (1 to 999) written in `form`.
+std::string written(unsigned value, NumberForm form, bool sjis) {
+  std::string ascii = std::to_string(value);
+  if (form == NumberForm::digits) return ascii;
+  std::string out;
+  if (form == NumberForm::wide_digits) {
+    for (const char d : ascii) {
+      out += sjis ? std::string{'\x82', static_cast<char>(0x4F + (d - '0'))}
+                  : std::string{'\xEF', '\xBC', static_cast<char>(0x90 + (d - '0'))};
+    }
+    return out;
+  }
+  const auto& k = sjis ? kKanjiDigitsSjis : kKanjiDigitsUtf8;
+  const unsigned hundreds = value / 100;
+  const unsigned tens = value / 10 % 10;
+  const unsigned ones = value % 10;
+  if (hundreds > 0) out += std::string(hundreds > 1 ? k[hundreds] : "") + std::string(k[11]);
+  if (tens > 0) out += std::string(tens > 1 ? k[tens] : "") + std::string(k[10]);
+  if (ones > 0) out += k[ones];
+  return out;
+}
+
+}  // namespace
+
+void NamePatterns::add(std::string_view name, bool sjis, std::uint64_t line,
+                       std::string_view header) {
   std::string stem = name_stem(name, sjis);
-  if (!stem.empty()) ++stems_[std::move(stem)];
+  if (stem.empty()) return;
+  Stem& st = stems_[stem];
+  ++st.names;
+  // Nearly every name writes its number in ASCII digits, and is only counted.
+  const NumberForm form = ascii_only(name) ? NumberForm::digits : number_run(name, sjis).form;
+  ++st.forms[static_cast<int>(form)];
+  // Kept: a name in another form, and the first in digits, each of which may be the odd one.
+  if (line > 0 && (form != NumberForm::digits || st.forms[0] == 1)) {
+    kept_.push_back({line, std::string(name), std::string(header), std::move(stem), form});
+  }
 }
 
 bool NamePatterns::fits_stem(const std::string& stem) const {
   if (stem.empty()) return false;
   const auto it = stems_.find(stem);
-  return it != stems_.end() && it->second >= 2;
+  return it != stems_.end() && it->second.names >= 2;
+}
+
+std::vector<OtherForm> NamePatterns::other_forms(bool sjis) const {
+  std::vector<OtherForm> out;
+  for (const Kept& k : kept_) {
+    const Stem& st = stems_.at(k.stem);
+    if (st.forms[static_cast<int>(k.form)] != 1) continue;
+    int usual = -1;
+    for (int f = 0; f < 3; ++f) {
+      if (st.forms[f] >= 2 && (usual < 0 || st.forms[f] > st.forms[usual])) usual = f;
+    }
+    const NumberRun run = number_run(k.name, sjis);
+    // Full-width digits in an ASCII name have a finding of their own (ascii_form).
+    if (usual < 0 || run.value == 0 || !ascii_form(k.name, sjis).empty()) continue;
+    std::string expected = k.name;
+    expected.replace(run.at, run.size, written(run.value, static_cast<NumberForm>(usual), sjis));
+    out.push_back({k.line, k.header, std::move(expected)});
+  }
+  return out;
 }
 
 }  // namespace story2ini::check

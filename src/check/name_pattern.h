@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace story2ini::check {
 
@@ -20,16 +21,42 @@ std::string name_stem(std::string_view name, bool sjis);
 // otherwise ("chapter２" gives "chapter2"); else empty.
 std::string ascii_form(std::string_view name, bool sjis);
 
+// How a name writes its number.
+enum class NumberForm : std::uint8_t { digits, wide_digits, kanji };
+
+// A section whose number is written otherwise than two or more of its pattern's: "第3章" among
+// "第一章" and "第二章". `expected`: the name in their form.
+struct OtherForm {
+  std::uint64_t line = 0;
+  std::string header;  // the header line as written
+  std::string expected;
+};
+
 class NamePatterns {
  public:
-  // A story section's name, as the reader trims it.
-  void add(std::string_view name, bool sjis);
+  // A story section's name, as the reader trims it; `line` and `header`: where it is written
+  // (0: not kept, as when only the pattern is wanted).
+  void add(std::string_view name, bool sjis, std::uint64_t line = 0, std::string_view header = {});
   // Whether `name` fits a pattern that two section names or more share.
   bool fits(std::string_view name, bool sjis) const { return fits_stem(name_stem(name, sjis)); }
   bool fits_stem(const std::string& stem) const;
+  // The sections kept that write their number otherwise, once every name is known.
+  std::vector<OtherForm> other_forms(bool sjis) const;
 
  private:
-  std::unordered_map<std::string, std::uint32_t> stems_;
+  struct Stem {
+    std::uint32_t names = 0;
+    std::uint32_t forms[3] = {};
+  };
+  struct Kept {
+    std::uint64_t line;
+    std::string name;
+    std::string header;
+    std::string stem;
+    NumberForm form;
+  };
+  std::unordered_map<std::string, Stem> stems_;
+  std::vector<Kept> kept_;  // numbered names written in a form other than ASCII digits, or not
 };
 
 }  // namespace story2ini::check

@@ -331,7 +331,7 @@ void section_line(CheckState& s) {
       emit(s, f);
     }
     section_name_meant(s, trimmed);
-    s.patterns.add(trimmed, s.sjis);
+    s.patterns.add(trimmed, s.sjis, st.line, h.text);
     report_duplicate(s, st.events.front());
   }
   if (h.cr == kNone) return;
@@ -699,6 +699,15 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener,
   s.header_lines.end(false);
   close_walk(w);
   sections_meant_later(s, io, name);
+  // "第3章" among "第一章" and "第二章": known once every name is.
+  for (const OtherForm& o : s.patterns.other_forms(s.sjis)) {
+    Finding f;
+    f.kind = Kind::other_number_form;
+    f.line = o.line;
+    f.texts.section = o.header;
+    f.texts.name = o.expected;
+    emit(s, f);
+  }
   finish_file(s, io, name, end_column, end_char_column);
   s.summary.false_alarms = s.coverage.false_alarms();
   return s.summary;
