@@ -380,7 +380,7 @@ Finding meant_finding(const Meant& meant, std::uint64_t line, std::int32_t numbe
 // What the writer meant by an entry line's look; a bracketed line whose name fits no pattern of
 // the names so far waits for the second reading.
 void entry_meant(CheckState& s, std::string_view t, std::int32_t number) {
-  std::optional<Meant> meant = entry_lookalike(t, s.sjis);
+  std::optional<Meant> meant = meant_by(t, s.sjis);
   if (!meant) return;
   if (needs_pattern(*meant) && !section_meant(s.patterns, s.walk->reader, meant->inside, s.sjis)) {
     if (std::string stem = name_stem(meant->inside, s.sjis); !stem.empty()) {
@@ -400,7 +400,8 @@ void entry_piece(CheckState& s) {
   const std::string_view t = st.text;
   const std::int32_t number = st.number;
   if (s.entries_wanted) s.listener.entry(st.line, st.section, number, st.spoiled_at);
-  if (!st.continuation) entry_meant(s, t, number);
+  // Nearly every line is rejected by its first bytes, here where the walk inlines the look.
+  if (!st.continuation && !t.empty() && may_mean_something(t)) entry_meant(s, t, number);
   const std::size_t cr = st.entry_cr;
   const std::size_t zero = s.sjis ? st.scan.first_zero : t.find('\0');
   // What the game shows of such an entry: its text up to there, behind the opening quote.
