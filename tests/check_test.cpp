@@ -1278,6 +1278,9 @@ TEST(Like, FindsWhereATranslationDrifts) {
        0, {"2 N304"}},
       {"the story's own findings too", "[story]\nx\n", "[story]\n \x81\x40\n", 1,
        {"2 W216"}},
+      // A section pasted twice is in the original: E106 alone, no W217.
+      {"a section pasted twice", "[story]\n[a]\nx\n[b]\ny\n", "[story]\n[a]\nx\n[b]\ny\n[a]\nx\n",
+       2, {"6 E106"}},
       // The header part: its sections and keys, as the game asks for them.
       {"header keys as the reader compares them", "Title=x\n[Config]\nspeed=3\n[story]\nx\n",
        "title = y\n[config]\n SPEED=4\n[story]\nx\n", 0, {}},

@@ -183,6 +183,8 @@ void tell_unpaired(Comparison& c, const SectionPairs& p) {
   for (std::size_t k = 0; k < p.translation.size(); ++k) {
     if (p.pairs[k] != std::string::npos || stands_in[k]) continue;
     const SectionOutline& t = p.translation[k];
+    // A name the original has, used twice here: the check's E106 says all there is to say.
+    if (p.by_name.contains(t.name)) continue;
     c.out.findings.push_back(c.at(Kind::section_added, t.line, t, 0));
   }
 }
