@@ -1,41 +1,11 @@
 #include "check/code_list.h"
 
 #include "check/finding_table.h"
+#include "check/lookalikes.h"
 #include "check/retired_codes.h"
 
 namespace story2ini::check {
 namespace {
-
-// A full-width letter or digit at the start of `s`, in UTF-8 (EF BC 90-99, A1-BA; EF BD 81-9A)
-// or code page 932 (82 4F-58, 60-79, 81-9A): its length, and the ASCII character in `ascii`.
-std::size_t wide_alnum_at(std::string_view s, char& ascii) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  if (s.size() >= 3 && b(0) == 0xEF && b(1) == 0xBC && b(2) >= 0x90 && b(2) <= 0x99) {
-    ascii = static_cast<char>('0' + (b(2) - 0x90));
-    return 3;
-  }
-  if (s.size() >= 3 && b(0) == 0xEF && b(1) == 0xBC && b(2) >= 0xA1 && b(2) <= 0xBA) {
-    ascii = static_cast<char>('A' + (b(2) - 0xA1));
-    return 3;
-  }
-  if (s.size() >= 3 && b(0) == 0xEF && b(1) == 0xBD && b(2) >= 0x81 && b(2) <= 0x9A) {
-    ascii = static_cast<char>('a' + (b(2) - 0x81));
-    return 3;
-  }
-  if (s.size() >= 2 && b(0) == 0x82 && b(1) >= 0x4F && b(1) <= 0x58) {
-    ascii = static_cast<char>('0' + (b(1) - 0x4F));
-    return 2;
-  }
-  if (s.size() >= 2 && b(0) == 0x82 && b(1) >= 0x60 && b(1) <= 0x79) {
-    ascii = static_cast<char>('A' + (b(1) - 0x60));
-    return 2;
-  }
-  if (s.size() >= 2 && b(0) == 0x82 && b(1) >= 0x81 && b(1) <= 0x9A) {
-    ascii = static_cast<char>('a' + (b(1) - 0x81));
-    return 2;
-  }
-  return 0;
-}
 
 // The length of a separator or a blank at the start of `s` (ASCII or full-width), or 0;
 // `separator` tells which.

@@ -25,29 +25,6 @@ constexpr std::string_view kJapaneseBrackets[][2] = {
     {"\xE3\x80\x94", "\xE3\x80\x95"},
 };
 
-// A full-width ASCII letter at the start of `s` (Shift_JIS 82 60-79 and 82 81-9A, UTF-8
-// EF BC A1-BA and EF BD 81-9A): its length, and the letter in `ascii`; else 0.
-std::size_t wide_letter_at(std::string_view s, char& ascii) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  if (s.size() >= 2 && b(0) == 0x82 && b(1) >= 0x60 && b(1) <= 0x79) {
-    ascii = static_cast<char>('A' + (b(1) - 0x60));
-    return 2;
-  }
-  if (s.size() >= 2 && b(0) == 0x82 && b(1) >= 0x81 && b(1) <= 0x9A) {
-    ascii = static_cast<char>('a' + (b(1) - 0x81));
-    return 2;
-  }
-  if (s.size() >= 3 && b(0) == 0xEF && b(1) == 0xBC && b(2) >= 0xA1 && b(2) <= 0xBA) {
-    ascii = static_cast<char>('A' + (b(2) - 0xA1));
-    return 3;
-  }
-  if (s.size() >= 3 && b(0) == 0xEF && b(1) == 0xBD && b(2) >= 0x81 && b(2) <= 0x9A) {
-    ascii = static_cast<char>('a' + (b(2) - 0x81));
-    return 3;
-  }
-  return 0;
-}
-
 // "【…】" or "〔…〕" alone on the line (blanks after it aside): the line without what follows it,
 // and its inside; else empty.
 struct JapaneseHeader {
@@ -151,6 +128,35 @@ bool already_numbered(std::string_view t) {
 
 }  // namespace
 
+std::size_t wide_alnum_at(std::string_view s, char& ascii) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  if (s.size() >= 3 && b(0) == 0xEF && b(1) == 0xBC && b(2) >= 0x90 && b(2) <= 0x99) {
+    ascii = static_cast<char>('0' + (b(2) - 0x90));
+    return 3;
+  }
+  if (s.size() >= 3 && b(0) == 0xEF && b(1) == 0xBC && b(2) >= 0xA1 && b(2) <= 0xBA) {
+    ascii = static_cast<char>('A' + (b(2) - 0xA1));
+    return 3;
+  }
+  if (s.size() >= 3 && b(0) == 0xEF && b(1) == 0xBD && b(2) >= 0x81 && b(2) <= 0x9A) {
+    ascii = static_cast<char>('a' + (b(2) - 0x81));
+    return 3;
+  }
+  if (s.size() >= 2 && b(0) == 0x82 && b(1) >= 0x4F && b(1) <= 0x58) {
+    ascii = static_cast<char>('0' + (b(1) - 0x4F));
+    return 2;
+  }
+  if (s.size() >= 2 && b(0) == 0x82 && b(1) >= 0x60 && b(1) <= 0x79) {
+    ascii = static_cast<char>('A' + (b(1) - 0x60));
+    return 2;
+  }
+  if (s.size() >= 2 && b(0) == 0x82 && b(1) >= 0x81 && b(1) <= 0x9A) {
+    ascii = static_cast<char>('a' + (b(1) - 0x81));
+    return 2;
+  }
+  return 0;
+}
+
 std::size_t wide_space_at(std::string_view s) {
   if (s.substr(0, 2) == kWideSpaceSjis) return 2;
   if (s.substr(0, 3) == kWideSpaceUtf8) return 3;
@@ -211,7 +217,7 @@ unsigned marker_difference(std::string_view line, bool lf) {
       line.remove_prefix(3);
     } else {
       char letter = c;
-      std::size_t size = wide_letter_at(line, letter);
+      std::size_t size = wide_alnum_at(line, letter);
       if (size > 0) {
         differs |= kWideLetters;
       } else {

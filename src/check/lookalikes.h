@@ -33,6 +33,10 @@ enum MarkerDifference : unsigned {
 // itself).
 unsigned marker_difference(std::string_view line, bool lf);
 
+// A full-width letter or digit at the start of `s`, in code page 932 (82 4F-58, 60-79, 81-9A) or
+// UTF-8 (EF BC 90-99, A1-BA; EF BD 81-9A): its length, and the ASCII character in `ascii`; else 0.
+std::size_t wide_alnum_at(std::string_view s, char& ascii);
+
 // The length of a full-width space (in code page 932 or UTF-8) at the start of `s`, or 0.
 std::size_t wide_space_at(std::string_view s);
 

@@ -12,8 +12,10 @@
 #include "check/columns.h"
 #include "check/coverage.h"
 #include "check/cp932.h"
+#include "check/check_state.h"
 #include "check/encoding.h"
 #include "check/header_lines.h"
+#include "check/meant_check.h"
 #include "check/lookalikes.h"
 #include "check/name_pattern.h"
 #include "check/read_back.h"
@@ -26,103 +28,10 @@
 namespace story2ini::check {
 namespace {
 
+using namespace checking;
+
 // What the walk tells, turned into findings: each piece with the reader's view of its line beside
 // it. The walk (walk.h) knows where story2ini and the reader stand; this file only says so.
-
-// What the check knows of the line being read: each line starts from a fresh one.
-struct LineState {
-  std::uint64_t entries = 0;
-  std::int32_t first = 0;  // its entries' numbers
-  std::int32_t last = 0;
-  bool reported = false;         // a piece of it that starts a section has been reported
-  bool sjis_reported = false;    // one invalid byte per line is enough
-  bool second_reported = false;  // and one second code
-  bool blank_after = false;      // its LF came as a piece of its own
-  bool lookalike = false;        // told as a look-alike of the marker
-  bool header_cr = false;        // a header-part line a lone CR splits, told
-  bool split = false;            // a cut of it split a character
-  SjisState header_sjis;         // a header-part line is scanned across its pieces
-  CharacterCount chars;          // its characters before the piece at hand
-};
-
-struct CheckState;
-void emit(CheckState& s, const Finding& f);
-
-struct CheckState {
-  explicit CheckState(Listener& l)
-      : listener(l),
-        walk(std::make_unique_for_overwrite<StoryWalk>()),
-        header_lines([this](const Finding& f) { emit(*this, f); }),
-        entries_wanted(l.wants_entries()) {}
-  Listener& listener;
-  std::unique_ptr<StoryWalk> walk;
-  HeaderLines header_lines;
-  EntryCoverage coverage;
-  EncodingSurvey survey;
-  CheckSummary summary;
-  LineState ln;
-  // How the story's sections are named, and the patterns of bracketed lines that fitted none
-  // when they came (each once): a later section that makes the pattern makes them findings.
-  NamePatterns patterns;
-  std::unordered_set<std::string> meant_stems;
-  // The byte-order mark's finding waits for line 1: behind the mark, a line 1 that is [story]
-  // makes one error of the mark, the look-alike and the missing marker, once the end shows that
-  // no later line starts the story.
-  std::optional<Finding> mark;
-  std::optional<Finding> mark_lookalike;
-  // What the game reads back, decided by the one model of the reader (unless a finding about the
-  // whole file covers every entry).
-  ReaderModel model;
-  std::uint64_t section_entries = 0;  // entries of the section being read, so far
-  std::uint64_t marker_line = 0;
-  std::uint64_t marker_after_cr = 0;  // a header-part line where [story] follows a lone CR
-  bool entries_wanted;
-  bool quiet = false;  // a UTF-16 file: every other finding would be noise
-  bool sjis = true;    // the file is read as Shift_JIS unless it is UTF-8 as a whole
-  bool marker_behind_mark = false;
-  bool model_on = false;
-  char written[kWrittenMax] = "";
-};
-
-const WalkStep& step(const CheckState& s) { return s.walk->step; }
-
-void emit(CheckState& s, const Finding& f) {
-  if (s.quiet && f.kind != Kind::utf16) return;
-  s.listener.finding(f);
-  s.coverage.finding(f, s.walk->step.line);
-}
-
-// A finding about the file as a whole (its code says so). It names line 1 all the same: editors
-// list a finding in their problems only with a line to jump to.
-Finding whole_file(Kind kind) {
-  Finding f;
-  f.kind = kind;
-  f.line = 1;
-  return f;
-}
-
-// The column in characters of byte column `column` of the line being read, in the piece at hand
-// (the pieces before it counted).
-std::uint64_t character_column(const CheckState& s, std::uint64_t column) {
-  return column_in_characters(step(s).text, s.ln.chars, column - step(s).offset, s.sjis);
-}
-
-Finding at_line(const CheckState& s, Kind kind, std::uint64_t column = 0) {
-  Finding f;
-  f.kind = kind;
-  f.line = step(s).line;
-  f.column = column;
-  if (column > 0) f.char_column = character_column(s, column);
-  f.texts.section = step(s).section;
-  return f;
-}
-
-// An entry's finding, which names the entry.
-Finding at_entry(const CheckState& s, Kind kind, std::int32_t number, std::uint64_t column = 0) {
-  Finding f = at_line(s, kind, column);
-  f.first = number;
-  return f;
-}
 
 // A section name that the reader saw before hides this one (a header the writer wrote).
 void report_duplicate(CheckState& s, const ReaderEvent& e) {
@@ -261,35 +170,6 @@ void header_piece(CheckState& s) {
   }
 }
 
-// What a section's name tells of what the writer meant: a full-width space the reader keeps, or
-// a stage direction in brackets amid a chapter, which takes the chapter's later entries.
-void section_name_meant(CheckState& s, std::string_view name) {
-  const WalkStep& st = step(s);
-  const NameLook look = name_look(name, s.sjis);
-  if (look == NameLook::plain) {
-    // "chapter２": a game asks for the name in ASCII.
-    if (const std::string plain = ascii_form(name, s.sjis); !plain.empty()) {
-      Finding f = at_line(s, Kind::wide_letters_in_name);
-      f.texts.section = st.header.text;
-      f.texts.name = plain;
-      emit(s, f);
-    }
-    return;
-  }
-  if (look == NameLook::wide_blank_end) {
-    Finding f = at_line(s, Kind::wide_blank_in_name);
-    f.texts.section = st.header.text;
-    emit(s, f);
-    return;
-  }
-  if (s.section_entries == 0 || st.label_before.empty()) return;
-  Finding f = at_line(s, Kind::note_section);
-  f.texts.section = st.header.text;
-  f.texts.into = st.label_before;
-  f.wide_space = look == NameLook::note_space;
-  emit(s, f);
-}
-
 // A story section header as the reader sees it, when the walk read it whole.
 void section_line(CheckState& s) {
   const WalkStep& st = step(s);
@@ -349,52 +229,6 @@ void section_line(CheckState& s) {
   }
   emit(s, f);
 }
-// Lines in full-width or Japanese brackets that may mean a section: only those whose name fits
-// the way two of the story's sections or more are named, and that no section has itself (then it
-// is a tag, a speaker's or a cue's).
-bool needs_pattern(const Meant& m) {
-  return m.kind == Kind::japanese_brackets || m.kind == Kind::fullwidth_header ||
-         (m.kind == Kind::blank_before_bracket && m.wide_brackets);
-}
-
-bool section_meant(const NamePatterns& patterns, const ReaderSection& reader,
-                   std::string_view inside, bool sjis) {
-  return patterns.fits(inside, sjis) && reader.folded_named_at(folded(inside, sjis)) == 0;
-}
-
-Finding meant_finding(const Meant& meant, std::uint64_t line, std::int32_t number,
-                      std::string_view section) {
-  Finding f;
-  f.kind = meant.kind;
-  f.line = line;
-  f.first = number;
-  f.texts.section = section;
-  f.wide_space = meant.wide_space;
-  f.wide_brackets = meant.wide_brackets;
-  f.texts.quoted = meant.quoted;
-  f.texts.header = meant.header;
-  f.texts.name = meant.inside;
-  return f;
-}
-
-// What the writer meant by an entry line's look; a bracketed line whose name fits no pattern of
-// the names so far waits for the second reading.
-void entry_meant(CheckState& s, std::string_view t, std::int32_t number) {
-  std::optional<Meant> meant = meant_by(t, s.sjis);
-  if (!meant) return;
-  if (needs_pattern(*meant) && !section_meant(s.patterns, s.walk->reader, meant->inside, s.sjis)) {
-    if (std::string stem = name_stem(meant->inside, s.sjis); !stem.empty()) {
-      s.meant_stems.insert(std::move(stem));
-    }
-    // A line in full-width brackets is an entry all the same, which a note says.
-    if (meant->kind == Kind::fullwidth_header) emit(s, at_entry(s, Kind::fullwidth_bracket, number));
-    return;
-  }
-  Finding f = meant_finding(*meant, step(s).line, number, step(s).section);
-  (s.sjis || meant->code < 0x80 ? f.code : f.code_point) = meant->code;
-  emit(s, f);
-}
-
 void entry_piece(CheckState& s) {
   const WalkStep& st = step(s);
   const std::string_view t = st.text;
@@ -567,37 +401,6 @@ void finish_line(CheckState& s, bool lf) {
   s.ln = LineState{};
 }
 
-// Bracketed lines whose name fits a pattern only the story's later sections make: a second walk
-// finds them, with the entry numbers and sections the first one gave. Only a story that has such
-// a line pays for it, and only a disk file can be read again (from a pipe, a section counts only
-// when it comes before the line).
-void sections_meant_later(CheckState& s, Io& io, const char* name) {
-  const bool needed = std::any_of(s.meant_stems.begin(), s.meant_stems.end(),
-                                  [&](const std::string& stem) { return s.patterns.fits_stem(stem); });
-  if (!needed) return;
-  const auto again = std::make_unique_for_overwrite<StoryWalk>();
-  if (!open_walk(io, name, *again)) return;
-  read_as_utf8(*again, !s.sjis);
-  NamePatterns then;  // the names before the line, as the first walk knew them there
-  const bool disk = again->in.kind == FileKind::disk;
-  while (disk && next_step(*again) == WalkStatus::step) {
-    const WalkStep& st = again->step;
-    if (st.header_part) continue;
-    if (st.kind == PieceKind::section && st.header.whole && st.header.closed) {
-      then.add(reader_trim(st.header.name), s.sjis);
-    }
-    if (st.kind != PieceKind::entry || st.continuation) continue;
-    const std::optional<Meant> meant = entry_lookalike(st.text, s.sjis);
-    if (!meant || !needs_pattern(*meant)) continue;
-    if (!section_meant(s.patterns, s.walk->reader, meant->inside, s.sjis) ||
-        section_meant(then, again->reader, meant->inside, s.sjis)) {
-      continue;
-    }
-    emit(s, meant_finding(*meant, st.line, st.number, st.section));
-  }
-  close_walk(*again);
-}
-
 // The findings of the whole file that wait for its end.
 void finish_file(CheckState& s, Io& io, const char* name, std::uint64_t end_column,
                  std::uint64_t end_char_column) {
@@ -700,15 +503,7 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener,
   s.header_lines.end(false);
   close_walk(w);
   sections_meant_later(s, io, name);
-  // "第3章" among "第一章" and "第二章": known once every name is.
-  for (const OtherForm& o : s.patterns.other_forms(s.sjis)) {
-    Finding f;
-    f.kind = Kind::other_number_form;
-    f.line = o.line;
-    f.texts.section = o.header;
-    f.texts.name = o.expected;
-    emit(s, f);
-  }
+  other_number_forms(s);
   finish_file(s, io, name, end_column, end_char_column);
   s.summary.false_alarms = s.coverage.false_alarms();
   return s.summary;

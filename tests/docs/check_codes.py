@@ -16,7 +16,9 @@ PAGES = ["man/story2ini-check.1", "man/ja/story2ini-check.1"]
 
 def main():
     root = Path(sys.argv[1])
-    codes = CODE.findall((root / "src/check/finding_table.cpp").read_text(encoding="utf-8"))
+    codes = []
+    for rows in ["src/check/finding_rows_errors.h", "src/check/finding_rows_others.h"]:
+        codes += CODE.findall((root / rows).read_text(encoding="utf-8"))
     codes += CODE.findall((root / "src/check/check_main.cpp").read_text(encoding="utf-8"))
     problems = [f"{c} is given to more than one kind" for c in sorted(set(codes)) if codes.count(c) > 1]
     if len(set(codes)) < 30:
