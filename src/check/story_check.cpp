@@ -229,7 +229,8 @@ void section_line(CheckState& s) {
   }
   emit(s, f);
 }
-void entry_piece(CheckState& s) {
+// Once per entry: inlined into the walk, whatever the budget for growth says.
+[[gnu::always_inline]] inline void entry_piece(CheckState& s) {
   const WalkStep& st = step(s);
   const std::string_view t = st.text;
   const std::int32_t number = st.number;
@@ -308,7 +309,8 @@ void continuation_section(CheckState& s) {
   emit(s, f);
 }
 
-void story_piece(CheckState& s) {
+// Once per piece, as begin_step.
+[[gnu::always_inline]] inline void story_piece(CheckState& s) {
   const WalkStep& st = step(s);
   if (st.glued) {
     // The header's first 999 bytes went out without a line end: this piece is glued on.
