@@ -132,12 +132,18 @@ inline constexpr KindRow kOtherRows[] = {
      Severity::warning,
      "W218",
      {},
-     "entry {entry} holds {count} markup runs, and the original's ({other_file}, line "
+     "{wide_markup?entry {entry} has the markup of the original ({other_file}, line "
+     "{other_line}) typed in full width: the game interprets only the half-width forms, such as "
+     "%name%, {0}, <wait=30> and \\n, and shows full-width ones as text; type them in half "
+     "width|entry {entry} holds {count} markup runs, and the original's ({other_file}, line "
      "{other_line}) holds {other_count}, or other ones: the game interprets runs such as %name%, "
-     "{0}, <wait=30> and \\n; keep the same ones, as many times",
+     "{0}, <wait=30> and \\n; keep the same ones, as many times}",
+     "{wide_markup?エントリ {entry} では、原文（{other_file} の {other_line} 行目）のマーク"
+     "アップが全角で入力されています。ゲームが解釈するのは %name%、{0}、<wait=30>、\\n などの"
+     "半角の形だけで、全角のものは文字としてそのまま表示されます。半角で入力してください。|"
      "エントリ {entry} のマークアップは {count} 個で、原文（{other_file} の {other_line} 行目）"
      "は {other_count} 個か、別のものです。ゲームは %name%、{0}、<wait=30>、\\n などを解釈"
-     "します。同じものを同じ数だけ残してください。"},
+     "します。同じものを同じ数だけ残してください。}"},
     {Kind::key_added,
      Severity::warning,
      "W219",

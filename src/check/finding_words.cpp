@@ -160,6 +160,7 @@ bool holds(std::string_view name, const Finding& f, const ShownTexts& t) {
   if (name == "header") return !t.header.empty();
   if (name == "stand_in") return !t.quoted.empty();
   if (name == "nothing") return f.nothing;
+  if (name == "wide_markup") return f.wide_markup;
   if (name == "glued") return f.glued_next;
   if (name == "section") return !t.section.empty();
   if (name == "more") return f.more > 0;

@@ -78,8 +78,11 @@ void compare_entries(Comparison& c, SectionOutline& o, SectionOutline& t, double
         if (first_drift == nullptr && a.markup != b.markup) {
           Finding f = c.at(Kind::markup_differs, b.line, t, a.line);
           f.first = static_cast<std::int32_t>(p.translation);
-          f.count = marks_of(entry_text(t, p.translation), c.translation.utf8).markup_runs;
+          const std::string_view text = entry_text(t, p.translation);
+          f.count = marks_of(text, c.translation.utf8).markup_runs;
           f.other_count = marks_of(entry_text(o, p.original), c.original.utf8).markup_runs;
+          // Typed with the IME on: the original's runs are there in full width.
+          f.wide_markup = a.markup != 0 && marks_of(text, c.translation.utf8, true).markup == a.markup;
           markup.push_back(f);
         }
         continue;

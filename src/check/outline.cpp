@@ -10,10 +10,13 @@
 namespace story2ini::check {
 namespace {
 
-// A character as the marks see it: ASCII as itself (full-width forms of ASCII read as the ASCII
-// ones, as writers type them with the IME on), a full-width space as a blank, and any other
-// character as kOther.
+// A character as the marks see it: ASCII as itself, a full-width space as a blank, a full-width
+// digit as a digit of its own (a number written either way is the same number, but no markup run
+// the game reads), and any other character as kOther. Full-width markup is no markup: the game
+// interprets only the ASCII forms and shows "％ｎａｍｅ％" as text. Only to tell a translator that
+// markup was typed with the IME on are full-width forms read as their ASCII ones (`wide`).
 constexpr char kOther = '\x01';
+constexpr char kWideZero = '\x10';  // to '\x19': the full-width digits
 
 struct Character {
   char symbol = kOther;
@@ -22,33 +25,39 @@ struct Character {
 };
 
 // Every two bytes of code page 932 as the marks see the character they start, looked up rather
-// than worked out: a lead byte's pair (the full-width forms of ASCII the code page has as their
-// ASCII characters, the rest as kOther), or any other first byte alone (ASCII as itself).
-const std::array<char, 65536>& sjis_symbols() {
-  static const std::array<char, 65536> table = [] {
+// than worked out: a lead byte's pair, or any other first byte alone (ASCII as itself). `wide`:
+// the full-width forms of ASCII as their ASCII characters.
+const std::array<char, 65536>& sjis_symbols(bool wide) {
+  static const auto make = [](bool as_ascii) {
     std::array<char, 65536> t;
     t.fill(kOther);
     for (unsigned b = 0; b < 0x80; ++b) {
       for (unsigned next = 0; next < 256; ++next) t[b << 8 | next] = static_cast<char>(b);
     }
+    t[0x8140] = ' ';
+    for (unsigned k = 0; k < 10; ++k) {
+      t[0x824F + k] = static_cast<char>(as_ascii ? '0' + k : kWideZero + k);
+    }
+    if (!as_ascii) return t;
     static constexpr struct {
       unsigned code;
       char ascii;
-    } kWide[] = {{0x8140, ' '}, {0x8193, '%'}, {0x816F, '{'},  {0x8170, '}'},
-                 {0x8183, '<'}, {0x8184, '>'}, {0x815F, '\\'}, {0x8146, ':'},
-                 {0x8181, '='}, {0x815E, '/'}, {0x8151, '_'},  {0x817C, '-'}};
+    } kWide[] = {{0x8193, '%'}, {0x816F, '{'},  {0x8170, '}'}, {0x8183, '<'},
+                 {0x8184, '>'}, {0x815F, '\\'}, {0x8146, ':'}, {0x8181, '='},
+                 {0x815E, '/'}, {0x8151, '_'},  {0x817C, '-'}};
     for (const auto& w : kWide) t[w.code] = w.ascii;
-    for (unsigned k = 0; k < 10; ++k) t[0x824F + k] = static_cast<char>('0' + k);
     for (unsigned k = 0; k < 26; ++k) {
       t[0x8260 + k] = static_cast<char>('A' + k);
       t[0x8281 + k] = static_cast<char>('a' + k);
     }
     return t;
-  }();
-  return table;
+  };
+  static const std::array<char, 65536> plain = make(false);
+  static const std::array<char, 65536> ascii = make(true);
+  return wide ? ascii : plain;
 }
 
-Character next_character(std::string_view t, std::size_t i, bool utf8) {
+Character next_character(std::string_view t, std::size_t i, bool utf8, bool wide) {
   const auto b = [&](std::size_t k) { return static_cast<unsigned char>(t[i + k]); };
   const std::size_t left = t.size() - i;
   Character c;
@@ -62,7 +71,11 @@ Character next_character(std::string_view t, std::size_t i, bool utf8) {
     c.size = n <= left ? n : 1;
     if (c.size == 3) {
       const unsigned code = (b(0) & 0x0Fu) << 12 | (b(1) & 0x3Fu) << 6 | (b(2) & 0x3Fu);
-      if (code >= 0xFF01 && code <= 0xFF5E) c.symbol = static_cast<char>(code - 0xFF01 + 0x21);
+      if (code >= 0xFF10 && code <= 0xFF19) {
+        c.symbol = static_cast<char>(wide ? '0' + (code - 0xFF10) : kWideZero + (code - 0xFF10));
+      } else if (wide && code >= 0xFF01 && code <= 0xFF5E) {
+        c.symbol = static_cast<char>(code - 0xFF01 + 0x21);
+      }
       if (code == 0x3000) c.symbol = ' ';
       c.opens_quote = code == 0x300C || code == 0x300E || code == 0x201C;
     }
@@ -71,13 +84,14 @@ Character next_character(std::string_view t, std::size_t i, bool utf8) {
   if (!sjis_pair_at(t, i)) return c;
   c.size = 2;
   const unsigned code = static_cast<unsigned>(b(0)) << 8 | b(1);
-  c.symbol = sjis_symbols()[code];
+  c.symbol = sjis_symbols(wide)[code];
   c.opens_quote = code == 0x8175 || code == 0x8177 || code == 0x8167;
   return c;
 }
 
 constexpr bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 constexpr bool is_digit(char c) { return c >= '0' && c <= '9'; }
+constexpr bool is_wide_digit(char c) { return c >= kWideZero && c < kWideZero + 10; }
 constexpr bool is_name_char(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
 
 // A run's share of a sum that does not depend on the runs' order: FNV-1a, never 0.
@@ -85,6 +99,19 @@ std::uint64_t run_hash(std::string_view run) {
   std::uint64_t h = 14695981039346656037ull;
   for (const char c : run) {
     h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  return h | 1u;
+}
+
+// The hash of the number at the start of `s`, as run_hash gives it for its ASCII digits (a number
+// is the same in either width), and its length.
+std::uint64_t number_at(std::string_view s, std::size_t& length) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (length = 0; length < s.size(); ++length) {
+    const char d = s[length];
+    if (!is_digit(d) && !is_wide_digit(d)) break;
+    h ^= static_cast<unsigned char>(is_wide_digit(d) ? '0' + (d - kWideZero) : d);
     h *= 1099511628211ull;
   }
   return h | 1u;
@@ -115,18 +142,14 @@ std::size_t markup_at(std::string_view s) {
 namespace {
 
 // The two bytes at which a markup run can start, or may: '%', '{' and '<' before anything, a
-// backslash before a letter (or the first byte of a full-width one), and the first two bytes of
-// the full-width forms of these (code page 932 and UTF-8). More than these is no harm: the text
-// is then read in full.
+// backslash before a letter. More than these is no harm: the text is then read in full.
 const std::array<bool, 65536>& markup_may_start() {
   static const std::array<bool, 65536> table = [] {
     std::array<bool, 65536> t{};
     for (unsigned next = 0; next < 256; ++next) {
       t['%' << 8 | next] = t['{' << 8 | next] = t['<' << 8 | next] = true;
-      t['\\' << 8 | next] = is_letter(static_cast<char>(next)) || next == 0x82 || next == 0xEF;
+      t['\\' << 8 | next] = is_letter(static_cast<char>(next));
     }
-    for (const unsigned next : {0x93u, 0x6Fu, 0x83u, 0x5Fu}) t[0x81u << 8 | next] = true;
-    t[0xEFu << 8 | 0xBCu] = t[0xEFu << 8 | 0xBDu] = true;
     return t;
   }();
   return table;
@@ -141,7 +164,7 @@ struct Symbols {
   std::size_t size = 0;
   bool markup = false;
 };
-Symbols translate_sjis(std::string_view text, char* out) {
+Symbols translate_sjis(std::string_view text, char* out, bool wide) {
   static constexpr std::array<unsigned char, 256> kLead = [] {
     std::array<unsigned char, 256> t{};
     for (unsigned b = 0; b < 256; ++b) t[b] = is_sjis_lead(static_cast<unsigned char>(b)) ? 1 : 0;
@@ -149,7 +172,7 @@ Symbols translate_sjis(std::string_view text, char* out) {
   }();
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  const std::array<char, 65536>& table = sjis_symbols();
+  const std::array<char, 65536>& table = sjis_symbols(wide);
   const std::array<bool, 65536>& may_start = markup_may_start();
   Symbols s;
   unsigned taken = 0;
@@ -170,8 +193,8 @@ Symbols translate_sjis(std::string_view text, char* out) {
   return s;
 }
 
-std::size_t translate(std::string_view text, bool utf8, char* out) {
-  if (!utf8) return translate_sjis(text, out).size;
+std::size_t translate(std::string_view text, bool utf8, bool wide, char* out) {
+  if (!utf8) return translate_sjis(text, out, wide).size;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   std::size_t k = 0;
@@ -180,7 +203,7 @@ std::size_t translate(std::string_view text, bool utf8, char* out) {
       out[k++] = static_cast<char>(p[i++]);
       continue;
     }
-    const Character c = next_character(text, i, true);
+    const Character c = next_character(text, i, true, wide);
     out[k++] = c.symbol;
     i += c.size;
   }
@@ -192,12 +215,12 @@ constexpr bool starts_markup(char c) { return c == '%' || c == '{' || c == '<' |
 
 }  // namespace
 
-TextMarks marks_of(std::string_view text, bool utf8) {
+TextMarks marks_of(std::string_view text, bool utf8, bool wide) {
   TextMarks m;
   // What it opens with: blanks (all of it, for a blank entry), then maybe a quotation mark.
   m.blank = true;
   for (std::size_t i = 0; i < text.size();) {
-    const Character c = next_character(text, i, utf8);
+    const Character c = next_character(text, i, utf8, wide);
     if (c.symbol != ' ' && c.symbol != '\t') {
       m.blank = false;
       m.quoted = c.opens_quote;
@@ -219,16 +242,15 @@ TextMarks marks_of(std::string_view text, bool utf8) {
       longer.resize(text.size());
       out = longer.data();
     }
-    symbols = std::string_view(out, translate(text, utf8, out));
+    symbols = std::string_view(out, translate(text, utf8, wide, out));
   }
   m.characters = static_cast<std::uint32_t>(symbols.size());
   // Markup runs and numbers: what a translation keeps as the original has it.
   for (std::size_t i = 0; i < symbols.size();) {
     const char c = symbols[i];
     std::size_t step = 1;
-    if (is_digit(c)) {
-      while (i + step < symbols.size() && is_digit(symbols[i + step])) ++step;
-      m.anchors += run_hash(symbols.substr(i, step));
+    if (is_digit(c) || is_wide_digit(c)) {
+      m.anchors += number_at(symbols.substr(i), step);
     } else if (starts_markup(c)) {
       if (const std::size_t n = markup_at(symbols.substr(i))) {
         const std::uint64_t h = run_hash(symbols.substr(i, n));
@@ -250,7 +272,7 @@ QuickMarks quick_marks(std::string_view text, bool utf8) {
     unsigned high = 0;
     for (const char c : text) high |= static_cast<unsigned char>(c);
     if (high >= 0x80) {
-      const TextMarks m = marks_of(text, true);
+      const TextMarks m = marks_of(text, true, false);
       return {m.characters, m.markup};
     }
     // ASCII reads the same in either encoding.
@@ -262,7 +284,7 @@ QuickMarks quick_marks(std::string_view text, bool utf8) {
     longer.resize(n);
     out = longer.data();
   }
-  const Symbols read = translate_sjis(text, out);
+  const Symbols read = translate_sjis(text, out, false);
   const std::string_view symbols(out, read.size);
   QuickMarks q;
   q.characters = static_cast<std::uint32_t>(symbols.size());

@@ -90,7 +90,9 @@ struct TextMarks {
   bool blank = false;
   bool quoted = false;
 };
-TextMarks marks_of(std::string_view text, bool utf8);
+// `wide`: full-width forms of ASCII read as the ASCII ones, which the game does not do; only to
+// tell that markup was typed in full width.
+TextMarks marks_of(std::string_view text, bool utf8, bool wide = false);
 
 // What every entry needs, read fast: its length in characters and its markup, the same as
 // marks_of gives.
