@@ -797,6 +797,15 @@ const char* const kSixLines[] = {"The morning light came through the window.",
                                  "She had thirty minutes before the bus.",
                                  "Downstairs, her mother was making tea."};
 
+// A chapter of a detective story in Shift_JIS, and its translation with the last line of [a]
+// dropped.
+std::string night_train_original() {
+  return lit("[story]\r\n[p]\r\n\x96\xB6\x93\x87\x81u\x92x\x82\xA2\x82\xBC\x81\x41%name%\x82\xAD\x82\xF1\x81v\r\n%name%\x81u\x82\xB7\x82\xDD\x82\xDC\x82\xB9\x82\xF1\x81\x41\x90\xD8\x95\x84\x82\xCC\x8E\xF3\x82\xAF\x8E\xE6\x82\xE8\x82\xC5\x8E\xE8\x8A\xD4\x8E\xE6\x82\xC1\x82\xC4\x82\xB5\x82\xDC\x82\xC1\x82\xC4\x81\x63\x81\x63\x81v\r\n\x96\xB6\x93\x87\x81u\x8C\xBE\x82\xA2\x96\xF3\x82\xCD\x82\xA2\x82\xA2\x81\x42\x82\xBB\x82\xEA\x82\xE6\x82\xE8\x81\x41\x82\xB1\x82\xEA\x82\xF0\x8C\xA9\x82\xBD\x82\xDC\x82\xA6\x81v\r\n\x90\xE6\x90\xB6\x82\xAA\x8AO\x93\x85\x82\xCC\x93\xE0\x83|\x83P\x83\x62\x83g\x82\xA9\x82\xE7\x8E\xE6\x82\xE8\x8Fo\x82\xB5\x82\xBD\x82\xCC\x82\xCD\x81\x41\x88\xEA\x92\xCA\x82\xCC\x94\x92\x82\xA2\x95\x95\x93\x9B\x82\xBE\x82\xC1\x82\xBD\x81\x42\r\n[a]\r\n\x8F\xE3\x96\xEC\x82\xC9\x92\x85\x82\xA2\x82\xBD\x81\x42\r\n\x89J\x82\xAA\x8D~\x82\xC1\x82\xC4\x82\xA2\x82\xBD\x81\x42\r\n\x8C\xDF\x91O0\x8E\x9E\x34\x31\x95\xAA\x81\x42\x97\xF1\x8E\xD4\x82\xCD\x81\x41\x95\x9F\x93\x87\x89w\x82\xCC\x83z\x81[\x83\x80\x82\xC9\x8A\x8A\x82\xE8\x8D\x9E\x82\xF1\x82\xBE\x81\x42\r\n");
+}
+std::string night_train_translation() {
+  return "[story]\r\n[p]\r\nKirishima: \"You're late, %name%.\"\r\n%name%: \"Sorry, picking up the tickets took longer than I thought...\"\r\nKirishima: \"No excuses. More importantly, look at this.\"\r\nFrom the inner pocket of his coat, the professor took out a plain white envelope.\r\n[a]\r\nWe arrived at Ueno.\r\nIt was raining.\r\n";
+}
+
 // "[story]\n[a]\n" and these lines of kSixLines (-1: an empty line; a pair joined by " " is
 // written as one index * 10 + the next, e.g. 23 for lines 2 and 3 merged).
 std::string six_lines(std::initializer_list<int> lines) {
@@ -905,6 +914,11 @@ const std::vector<MessageCase>& message_cases() {
            R"(story.txt:5: note: the entries of [a] seem to stop pairing one to one with the original's here: the original's entry at original.txt, line 5, seems to have no counterpart before this one [N309])",
            R"(story.txt:5: note: [a] のエントリは、ここから原文と 1 行ずつ対応しなくなっているようです。原文のエントリ（original.txt の 5 行目）に当たるものが、このエントリの前にないようです。 [N309])",
            six_lines({0, 1, 2, 3, 4, 5})},
+          // The last line dropped: told on the last entry, as missing after it.
+          {"N309", night_train_translation(),
+           R"(story.txt:9: note: the entries of [a] seem to stop pairing one to one with the original's here: the original's entry at original.txt, line 10, seems to have no counterpart after this one, at the end of the section [N309])",
+           R"(story.txt:9: note: [a] のエントリは、ここから原文と 1 行ずつ対応しなくなっているようです。原文のエントリ（original.txt の 10 行目）に当たるものが、このエントリの後（セクションの終わり）にないようです。 [N309])",
+           night_train_original()},
           {"N309", six_lines({0, 1, 2, 3, -1, 5}),
            R"(story.txt:8: note: the entries of [a] seem to stop pairing one to one with the original's here: an empty line stands before this entry where the original has an entry (original.txt, line 7) [N309])",
            R"(story.txt:8: note: [a] のエントリは、ここから原文と 1 行ずつ対応しなくなっているようです。原文ではエントリのあるところ（original.txt の 7 行目）で、このエントリの前が空行になっています。 [N309])",
@@ -1257,6 +1271,8 @@ TEST(Like, FindsWhereATranslationDrifts) {
            "\nThe clock on the wall\nsaid half past six.\n" + kSixLines[4] + "\n" + kSixLines[5] + "\n",
        2, {"2 E119", "6 N309"}},
       {"a dropped line", six, six_lines({0, 1, 3, 4, 5}), 2, {"2 E119", "5 N309"}},
+      {"the last line dropped", night_train_original(), night_train_translation(), 2,
+       {"7 E119", "9 N309"}},
       {"an empty line for a line", six, six_lines({0, 1, 2, 3, -1, 5}), 2, {"2 E119", "8 N309"}},
       {"drifts that cancel out: no guess", six,
        six_lines({0, 12, 3, 4}) + "Downstairs, her mother\nwas making tea.\n", 0, {}},

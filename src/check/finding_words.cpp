@@ -167,7 +167,8 @@ bool holds(std::string_view name, const Finding& f, const ShownTexts& t) {
   if (name == "one_more") return f.more == 1;
   if (name == "merge") return f.drift == Drift::merge;
   if (name == "split") return f.drift == Drift::split;
-  if (name == "dropped") return f.drift == Drift::dropped;
+  if (name == "dropped") return f.drift == Drift::dropped || f.drift == Drift::dropped_at_end;
+  if (name == "at_end") return f.drift == Drift::dropped_at_end;
   if (name == "added") return f.drift == Drift::added;
   if (name == "wide_equals") return f.lost == LostLine::wide_equals;
   if (name == "wide_blank") return f.lost == LostLine::wide_blank;

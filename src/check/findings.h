@@ -81,6 +81,7 @@ enum class Drift {
   merge,    // one entry holds two of the original's
   split,    // two entries hold one of the original's
   dropped,  // an entry of the original has no counterpart
+  dropped_at_end,  // the same, after the section's last entry
   added,    // an entry has no counterpart in the original
   blank,    // an empty line stands where the original has an entry
 };

@@ -42,9 +42,11 @@ Drift drift_of(const Pairing& p, const SectionOutline& translation) {
     case Step::dropped:
       break;
   }
-  const bool empty_line = p.translation < translation.entries.size() &&
-                          translation.entries[p.translation].after_empty_line;
-  return empty_line ? Drift::blank : Drift::dropped;
+  if (p.translation >= translation.entries.size()) {
+    // Past the last entry: told on that one, as what comes after it.
+    return translation.entries.empty() ? Drift::dropped : Drift::dropped_at_end;
+  }
+  return translation.entries[p.translation].after_empty_line ? Drift::blank : Drift::dropped;
 }
 
 // The entries of one pair of sections: --list's pairs, markup kept, and, where the counts differ,
