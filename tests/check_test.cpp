@@ -1292,6 +1292,13 @@ TEST(Like, FindsWhereATranslationDrifts) {
       {"a lone CR in a header starts a second section", "[story]\n[ch1]\na\n",
        "[story]\n[ch1]\r[x]\na\n", 2, {"2:6 E108", "2 E119", "2 N309", "2 W217"}},
       {"another order", "[story]\n[a]\nx\n[b]\ny\n", "[story]\n[b]\ny\n[a]\nx\n", 0, {"4 N308"}},
+      // The fewest sections whose move explains the order: the one moved, not those it passed.
+      {"a section moved to the front", "[story]\n[a]\nx\n[b]\ny\n[c]\nz\n",
+       "[story]\n[c]\nz\n[a]\nx\n[b]\ny\n", 0, {"2 N308"}},
+      {"one moved among many", "[story]\n[a]\n[b]\n[c]\n[d]\n[e]\n[f]\n[g]\n",
+       "[story]\n[a]\n[f]\n[b]\n[c]\n[d]\n[e]\n[g]\n", 0, {"3 N308"}},
+      {"two moved", "[story]\n[a]\n[b]\n[c]\n[d]\n[e]\n[f]\n",
+       "[story]\n[e]\n[a]\n[b]\n[f]\n[c]\n[d]\n", 0, {"2 N308", "5 N308"}},
       // A section the translation moves is held until it comes, and still compared.
       {"a moved section with a merge", six + "[b]\ny\n",
        "[story]\n[b]\ny\n" + six_lines({0, 1, 23, 4, 5}).substr(8), 2,

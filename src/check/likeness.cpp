@@ -139,8 +139,6 @@ struct SectionPairs {
   std::unordered_map<std::string, std::size_t> by_name;
   std::vector<bool> paired;        // for each of the original's
   std::vector<std::size_t> pairs;  // for each of the translation's: the original's (npos: none)
-  std::size_t latest = 0;          // the original's index of the last section paired in order
-  bool any = false;
 };
 
 // Returns whether it is the first of its name.
@@ -150,8 +148,8 @@ bool add_original(SectionPairs& p, const SectionOutline& o) {
   return p.by_name.emplace(o.name, p.original.size() - 1).second;
 }
 
-// The original's section that `t` pairs with (npos: none), a new order told.
-std::size_t pair_translation(Comparison& c, SectionPairs& p, const SectionOutline& t) {
+// The original's section that `t` pairs with (npos: none).
+std::size_t pair_translation(SectionPairs& p, const SectionOutline& t) {
   p.translation.push_back({t.header, t.name, t.line, {}, {}});
   p.pairs.push_back(std::string::npos);
   const auto found = p.by_name.find(t.name);
@@ -159,13 +157,47 @@ std::size_t pair_translation(Comparison& c, SectionPairs& p, const SectionOutlin
   const std::size_t k = found->second;
   p.paired[k] = true;
   p.pairs.back() = k;
-  if (p.any && k < p.latest) {
-    c.out.findings.push_back(c.at(Kind::section_order, t.line, t, p.original[k].line));
-  } else {
-    p.latest = k;
-    p.any = true;
-  }
   return k;
+}
+
+// Sections in another order: the fewest whose move explains it, one note each. The others keep
+// the longest order the two stories share (of its kind, the one whose sections come first in the
+// translation), so a section moved to the front is the one named, not all those after it.
+void tell_moved(Comparison& c, const SectionPairs& p) {
+  std::vector<std::size_t> at;  // the translation's paired sections, in its order
+  for (std::size_t k = 0; k < p.pairs.size(); ++k) {
+    if (p.pairs[k] != std::string::npos) at.push_back(k);
+  }
+  // For each, the longest run in the original's order that starts with it: found from the end.
+  std::vector<std::size_t> longest(at.size());
+  std::vector<std::size_t> heads;  // by length - 1: the latest original's index such a run starts at
+  for (std::size_t k = at.size(); k-- > 0;) {
+    const std::size_t o = p.pairs[at[k]];
+    const auto place = std::lower_bound(heads.begin(), heads.end(), o, std::greater<>());
+    longest[k] = static_cast<std::size_t>(place - heads.begin()) + 1;
+    if (place == heads.end()) {
+      heads.push_back(o);
+    } else {
+      *place = o;
+    }
+  }
+  std::vector<Finding> moved;
+  std::size_t wanted = heads.size();
+  std::size_t after = 0;
+  bool any = false;
+  for (std::size_t k = 0; k < at.size(); ++k) {
+    const std::size_t o = p.pairs[at[k]];
+    if (wanted > 0 && longest[k] == wanted && (!any || o > after)) {
+      after = o;
+      any = true;
+      --wanted;
+      continue;
+    }
+    const SectionOutline& t = p.translation[at[k]];
+    moved.push_back(c.at(Kind::section_order, t.line, t, p.original[o].line));
+  }
+  // Before the others: on a header line, the order comes before what its entries show.
+  c.out.findings.insert(c.out.findings.begin(), moved.begin(), moved.end());
 }
 
 // What does not pair, once both sides are read. A section of the original the translation
@@ -246,7 +278,8 @@ Likeness compare_stories(
   Comparison c{original, translation, original_name, list, {}};
   SectionPairs header;
   for (const SectionOutline& o : original.header_sections) add_original(header, o);
-  for (const SectionOutline& t : translation.header_sections) pair_translation(c, header, t);
+  for (const SectionOutline& t : translation.header_sections) pair_translation(header, t);
+  tell_moved(c, header);
   tell_unpaired(c, header);
   compare_keys(c, header.pairs);
 
@@ -284,7 +317,7 @@ Likeness compare_stories(
       while (read_original(&t.name) && !story.by_name.contains(t.name)) {
       }
     }
-    const std::size_t k = pair_translation(c, story, t);
+    const std::size_t k = pair_translation(story, t);
     const auto o = held.find(k);
     if (o == held.end()) {
       if (list) c.out.pairs.resize(c.out.pairs.size() + t.entries.size());
@@ -301,6 +334,7 @@ Likeness compare_stories(
   held.clear();
   while (read_original(nullptr)) {
   }
+  tell_moved(c, story);
   tell_unpaired(c, story);
   return std::move(c.out);
 }
