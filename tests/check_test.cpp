@@ -797,6 +797,11 @@ const char* const kSixLines[] = {"The morning light came through the window.",
                                  "She had thirty minutes before the bus.",
                                  "Downstairs, her mother was making tea."};
 
+// A morning in Shift_JIS, and its translation with a translator's note in brackets, which the
+// game takes for a section header.
+std::string rainy_morning_original() { return "[story]\r\n[a]\r\n\x81u\x82\xA8\x82\xCD\x82\xE6\x82\xA4\x81v\r\n\x8D\xA1\x93\xFA\x82\xCD\x89J\x82\xAA\x8D~\x82\xC1\x82\xC4\x82\xA2\x82\xE9\x81\x42\r\n\x8EP\x82\xF0\x8E\x9D\x82\xC1\x82\xC4\x82\xA2\x82\xB1\x82\xA4\x81\x42\r\n\x89w\x82\xDC\x82\xC5\x95\xE0\x82\xA2\x82\xBD\x81\x42\r\n\x93\x64\x8E\xD4\x82\xCD\x82\xC6\x82\xC4\x82\xE0\x8D\xAC\x82\xF1\x82\xC5\x82\xA2\x82\xBD\x81\x42\r\n\x89\xEF\x8E\xD0\x82\xC9\x92\x85\x82\xA2\x82\xBD\x82\xCC\x82\xCD\x8B\xE3\x8E\x9E\x82\xBE\x82\xC1\x82\xBD\x81\x42\r\n\x89\xDB\x92\xB7\x82\xCD\x82\xE0\x82\xA4\x97\x88\x82\xC4\x82\xA2\x82\xBD\x81\x42\r\n\x81u\x92x\x82\xA2\x82\xBC\x81v\r\n"; }
+std::string rainy_morning_translation() { return "[story]\r\n[a]\r\n\"Morning.\"\r\nIt's raining today.\r\nI'll take an umbrella.\r\n[TN: umbrella = kasa]\r\nI walked to the station.\r\nThe train was packed.\r\nI got to the office at nine.\r\nThe boss was already there.\r\n\"You're late.\"\r\n"; }
+
 // A chapter of a detective story in Shift_JIS, and its translation with the last line of [a]
 // dropped.
 std::string night_train_original() {
@@ -888,6 +893,14 @@ const std::vector<MessageCase>& message_cases() {
            R"(story.txt:1: error: the original's section [b] is not in this translation: the game asks for [b] by name and finds none of its entries; name the section exactly as the original (original.txt, line 4) does [E118])",
            R"(story.txt:1: error: 原文のセクション [b] がこの翻訳にありません。ゲームは [b] を名前で探すため、そのエントリはどれも見つかりません。セクション名は原文（original.txt の 4 行目）のとおりにしてください。 [E118])",
            "[story]\n[a]\nx\n[b]\ny\n"},
+          {"E124", rainy_morning_translation(),
+           R"(story.txt:6: error: [TN: umbrella = kasa] starts a section the game does not ask for, so [a] ends before it: the 5 entries after it are lost from [a], where the original (original.txt, line 2) has them; remove this line if it is a note, and those entries stay in [a] [E124])",
+           R"(story.txt:6: error: [TN: umbrella = kasa] はゲームが探さないセクションの見出しになり、[a] はその前で終わります。この後の 5 個のエントリは [a] から外れてしまいます（原文では original.txt の 2 行目からの [a] に入っています）。メモなら、この行を消してください。そうすればそれらのエントリは [a] に入ります。 [E124])",
+           rainy_morning_original()},
+          {"E124", "[story]\n[a]\nThe first line.\n[note]\nThe second line.\n",
+           R"(story.txt:4: error: [note] starts a section the game does not ask for, so [a] ends before it: the entry after it is lost from [a], where the original (original.txt, line 2) has it; remove this line if it is a note, and that entry stays in [a] [E124])",
+           R"(story.txt:4: error: [note] はゲームが探さないセクションの見出しになり、[a] はその前で終わります。この後の 1 個のエントリは [a] から外れてしまいます（原文では original.txt の 2 行目からの [a] に入っています）。メモなら、この行を消してください。そうすればそれらのエントリは [a] に入ります。 [E124])",
+           "[story]\n[a]\nLine one.\nLine two.\n"},
           {"E119", six_lines({0, 1, 23, 4, 5}),
            R"(story.txt:2: error: section [a] has 5 entries, and the original's (original.txt, line 2) has 6: from the first place where they stop pairing one to one, each later entry shows the text meant for another number; keep one line for each line of the original [E119])",
            R"(story.txt:2: error: セクション [a] のエントリは 5 個で、原文（original.txt の 2 行目）は 6 個です。1 行ずつ対応しなくなったところから後は、どのエントリにも別の番号のための文が出ます。原文の 1 行に 1 行で訳してください。 [E119])",
@@ -1290,7 +1303,13 @@ TEST(Like, FindsWhereATranslationDrifts) {
        {"1 E119", "5 N309"}},
       // The reader reads [ch1] and, after the lone CR, [x]: the entry goes into [x].
       {"a lone CR in a header starts a second section", "[story]\n[ch1]\na\n",
-       "[story]\n[ch1]\r[x]\na\n", 2, {"2:6 E108", "2 E119", "2 N309", "2 W217"}},
+       "[story]\n[ch1]\r[x]\na\n", 2, {"2:6 E108"}},
+      // A note in brackets cuts the section short: its entries are paired across it.
+      {"a translator's note in brackets", rainy_morning_original(), rainy_morning_translation(), 2,
+       {"6 E124"}},
+      // Counts that add up are not enough: the entries must pair one to one across the line.
+      {"a merge, then a section added", six, six_lines({0, 1, 23, 4, 5}) + "[x]\nz\n", 2,
+       {"2 E119", "5 N309", "8 W217"}},
       {"another order", "[story]\n[a]\nx\n[b]\ny\n", "[story]\n[b]\ny\n[a]\nx\n", 0, {"4 N308"}},
       // The fewest sections whose move explains the order: the one moved, not those it passed.
       {"a section moved to the front", "[story]\n[a]\nx\n[b]\ny\n[c]\nz\n",

@@ -258,6 +258,18 @@ inline constexpr KindRow kErrorRows[] = {
      "その後の行番号がこの報告より 1 つ先に進みます）。ゲームの本文はそこで終わり、閉じる"
      "引用符がないため始めの引用符が残り、ゲームには「\"{quoted}」と表示されます。CR を取り除いて"
      "ください。"},
+    {Kind::section_cut,
+     Severity::error,
+     "E124",
+     {},
+     "{quoted} starts a section the game does not ask for, so {section} ends before it: "
+     "{one_entry?the entry after it is|the {count} entries after it are} lost from {section}, "
+     "where the original ({other_file}, line {other_line}) has {one_entry?it|them}; remove this "
+     "line if it is a note, and {one_entry?that entry stays|those entries stay} in {section}",
+     "{quoted} はゲームが探さないセクションの見出しになり、{section} はその前で終わります。"
+     "この後の {count} 個のエントリは {section} から外れてしまいます（原文では {other_file} の "
+     "{other_line} 行目からの {section} に入っています）。メモなら、この行を消してください。"
+     "そうすればそれらのエントリは {section} に入ります。"},
 };
 
 }  // namespace story2ini::check

@@ -38,6 +38,8 @@ enum class Kind {
   key_missing,           // --like: a header-part key of the original that the translation lacks
   zero_byte,             // a zero byte in an entry: the game shows its opening quote
   lone_cr,               // a CR in an entry: the same
+  section_cut,           // --like: a line the translator added starts a section of its own, and
+                         // the entries after it are lost from the section it ends
   // warnings
   marker_lookalike,      // looks like "[story]" but is not exactly it
   marker_glued,          // "[story]" as the tail of a long header line

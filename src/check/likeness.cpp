@@ -139,6 +139,7 @@ struct SectionPairs {
   std::unordered_map<std::string, std::size_t> by_name;
   std::vector<bool> paired;        // for each of the original's
   std::vector<std::size_t> pairs;  // for each of the translation's: the original's (npos: none)
+  std::vector<bool> cut;           // for each of the translation's: it cuts the one before short
 };
 
 // Returns whether it is the first of its name.
@@ -152,6 +153,7 @@ bool add_original(SectionPairs& p, const SectionOutline& o) {
 std::size_t pair_translation(SectionPairs& p, const SectionOutline& t) {
   p.translation.push_back({t.header, t.name, t.line, {}, {}});
   p.pairs.push_back(std::string::npos);
+  p.cut.push_back(false);
   const auto found = p.by_name.find(t.name);
   if (found == p.by_name.end() || p.paired[found->second]) return std::string::npos;
   const std::size_t k = found->second;
@@ -208,8 +210,8 @@ void tell_unpaired(Comparison& c, const SectionPairs& p) {
   for (std::size_t k = 0; k < p.original.size(); ++k) {
     if (p.paired[k]) continue;
     const SectionOutline& o = p.original[k];
-    const bool in_place =
-        k < p.translation.size() && p.pairs[k] == std::string::npos && !stands_in[k];
+    const bool in_place = k < p.translation.size() && p.pairs[k] == std::string::npos &&
+                          !p.cut[k] && !stands_in[k];
     Finding f = c.at(Kind::section_missing, in_place ? p.translation[k].line : 1, o, o.line);
     if (in_place) {
       stands_in[k] = true;
@@ -218,7 +220,7 @@ void tell_unpaired(Comparison& c, const SectionPairs& p) {
     c.out.findings.push_back(f);
   }
   for (std::size_t k = 0; k < p.translation.size(); ++k) {
-    if (p.pairs[k] != std::string::npos || stands_in[k]) continue;
+    if (p.pairs[k] != std::string::npos || stands_in[k] || p.cut[k]) continue;
     const SectionOutline& t = p.translation[k];
     // A name the original has, used twice here: the check's E106 says all there is to say.
     if (p.by_name.contains(t.name)) continue;
@@ -268,6 +270,55 @@ void compare_keys(Comparison& c, const std::vector<std::size_t>& sections) {
   }
 }
 
+// A pair of sections whose comparison waits for the translation's next section, which may be a
+// line the translator added ("[TN: umbrella = kasa]") that the game takes for a section header.
+struct Pending {
+  bool any = false;
+  SectionOutline original;
+  SectionOutline translation;
+};
+
+// `a`'s entries and then `b`'s, as one section named as `a`.
+void join_sections(const SectionOutline& a, const SectionOutline& b, SectionOutline& out) {
+  out.header = a.header;
+  out.name = a.name;
+  out.line = a.line;
+  out.entries = a.entries;
+  out.texts = a.texts;
+  const std::size_t base = a.texts.size();
+  out.texts.append(b.texts);
+  for (EntryOutline e : b.entries) {
+    e.begin += base;
+    out.entries.push_back(e);
+  }
+}
+
+// Whether `next`, a section the original lacks, holds just the entries that `p`'s section lacks,
+// so that the two pair one to one with the original's across it: the line that starts it cut
+// that section short, and its entries belong there. If so, they are joined in `p` and it is told
+// on that line (unless that line is the section's own header, split by a lone CR, which the
+// check tells).
+bool join_cut(Comparison& c, Pending& p, const SectionOutline& next, double ratio,
+              SectionOutline& joined) {
+  const std::size_t has = p.translation.entries.size();
+  const std::size_t wants = p.original.entries.size();
+  if (!p.any || has >= wants || next.entries.size() != wants - has) return false;
+  join_sections(p.translation, next, joined);
+  complete_marks(joined, c.translation.utf8);
+  complete_marks(p.original, c.original.utf8);
+  for (const Pairing& step : align_entries(p.original.entries, joined.entries, ratio)) {
+    if (step.step != Step::one_one) return false;
+  }
+  if (next.line != p.translation.line) {
+    Finding f = c.at(Kind::section_cut, next.line, p.translation, p.original.line);
+    f.texts.quoted = c.keep(next.header);
+    f.count = next.entries.size();
+    c.out.findings.push_back(f);
+  }
+  std::swap(p.translation, joined);
+  return true;
+}
+
 }  // namespace
 
 Likeness compare_stories(
@@ -310,6 +361,28 @@ Likeness compare_stories(
   // The two languages' ratio of lengths, from the sections paired so far: one drifted section
   // hardly moves it once a few are read.
   double characters[2] = {0, 0};
+  Pending pending;
+  SectionOutline joined;
+  // The ratio with the pending pair's lengths (and `more`'s, a section that may belong to it).
+  const auto ratio_with = [&](const SectionOutline* more) {
+    double o = characters[0];
+    double t = characters[1];
+    for (const EntryOutline& e : pending.original.entries) o += e.characters;
+    for (const EntryOutline& e : pending.translation.entries) t += e.characters;
+    if (more != nullptr) {
+      for (const EntryOutline& e : more->entries) t += e.characters;
+    }
+    return o > 0 && t > 0 ? t / o : 1.0;
+  };
+  const auto compare_pending = [&] {
+    if (!pending.any) return;
+    pending.any = false;
+    const double ratio = ratio_with(nullptr);
+    for (const EntryOutline& e : pending.original.entries) characters[0] += e.characters;
+    for (const EntryOutline& e : pending.translation.entries) characters[1] += e.characters;
+    compare_entries(c, pending.original, pending.translation, ratio);
+    spare.push_back(std::move(pending.original));
+  };
   SectionOutline t;
   while (next_section(translation, t)) {
     if (!story.by_name.contains(t.name) && read_original(&t.name) &&
@@ -318,19 +391,23 @@ Likeness compare_stories(
       }
     }
     const std::size_t k = pair_translation(story, t);
+    if (k == std::string::npos && !story.by_name.contains(t.name) &&
+        join_cut(c, pending, t, ratio_with(&t), joined)) {
+      story.cut.back() = true;
+      continue;
+    }
+    compare_pending();
     const auto o = held.find(k);
     if (o == held.end()) {
       if (list) c.out.pairs.resize(c.out.pairs.size() + t.entries.size());
       continue;
     }
-    for (const EntryOutline& e : o->second.entries) characters[0] += e.characters;
-    for (const EntryOutline& e : t.entries) characters[1] += e.characters;
-    const double ratio =
-        characters[0] > 0 && characters[1] > 0 ? characters[1] / characters[0] : 1.0;
-    compare_entries(c, o->second, t, ratio);
-    spare.push_back(std::move(o->second));
+    pending.original = std::move(o->second);
     held.erase(o);
+    std::swap(pending.translation, t);
+    pending.any = true;
   }
+  compare_pending();
   held.clear();
   while (read_original(nullptr)) {
   }
