@@ -505,12 +505,15 @@ TEST(Outline, MarksWhatATranslationKeepsOfAnEntry) {
       {"\xE2\x80\x9Chi\xE2\x80\x9D", true, 4, false, true, 0, false},  // “hi”
       {"x\x81\x75", false, 2, false, false, 0, false},                 // a quotation mark not first
       {"%name%\x82\xB3\x82\xF1", false, 8, false, false, 1, true},
-      {"\x81\x93name\x81\x93", false, 6, false, false, 1, true},  // ％name％
-      {"\xEF\xBC\x85name\xEF\xBC\x85", true, 6, false, false, 1, true},
+      // The game interprets only the ASCII forms: ％name％ is text.
+      {"\x81\x93name\x81\x93", false, 6, false, false, 0, false},
+      {"\xEF\xBC\x85name\xEF\xBC\x85", true, 6, false, false, 0, false},
+      {"%\x82\x8E\x82\x81\x82\x8D\x82\x85%", false, 6, false, false, 0, false},  // %ｎａｍｅ%
       {"50\x81\x93", false, 3, false, false, 0, true},        // 50％: a number, no markup
       {"\x82\x50\x82\x4F", false, 2, false, false, 0, true},  // full-width digits
       {"{0}<wait=30>\\n", false, 14, false, false, 3, true},
-      {"\x81\x6F\x82\x4F\x81\x70", false, 3, false, false, 1, true},  // ｛０｝
+      {"\x81\x6F\x82\x4F\x81\x70", false, 3, false, false, 0, true},  // ｛０｝: a number
+      {"{\x82\x4F}", false, 3, false, false, 1, true},                   // {０}
       {"{\x82\xA0}", false, 3, false, false, 0, false},  // a character outside ASCII is no markup
       {"<>%%\\1{", false, 7, false, false, 0, true},
       {"%a b%", false, 5, false, false, 0, false},
@@ -526,12 +529,15 @@ TEST(Outline, MarksWhatATranslationKeepsOfAnEntry) {
     EXPECT_EQ(m.markup != 0, r.markup_runs != 0) << r.text;
     EXPECT_EQ(m.anchors != 0, r.anchored) << r.text;
   }
-  // The same runs read the same whatever their form or order; other runs read otherwise.
-  const auto markup = [](std::string_view t, bool utf8 = false) {
-    return marks_of(t, utf8).markup;
+  // The same runs read the same whatever their order; other runs read otherwise. Read as if
+  // the game took full-width forms for ASCII, they are the ASCII runs.
+  const auto markup = [](std::string_view t, bool utf8 = false, bool wide = false) {
+    return marks_of(t, utf8, wide).markup;
   };
-  EXPECT_EQ(markup("%name%"), markup("\x81\x93name\x81\x93"));
-  EXPECT_EQ(markup("%name%"), markup("\xEF\xBC\x85name\xEF\xBC\x85", true));
+  EXPECT_EQ(markup("%name%"), markup("\x81\x93name\x81\x93", false, true));
+  EXPECT_EQ(markup("%name%"), markup("\xEF\xBC\x85\xEF\xBD\x8E\xEF\xBD\x81\xEF\xBD\x8D\xEF\xBD\x85\xEF\xBC\x85", true, true));
+  EXPECT_EQ(markup("{0}"), markup("\x81\x6F\x82\x4F\x81\x70", false, true));
+  EXPECT_NE(markup("{0}"), markup("{\x82\x4F}"));
   EXPECT_EQ(markup("{0}x{1}"), markup("{1}\x82\xA0{0}"));
   EXPECT_NE(markup("{0}"), markup("{1}"));
   EXPECT_NE(markup("{0}{0}"), markup("{0}"));
