@@ -16,7 +16,7 @@ import tempfile
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-CODES = ("E118", "E119", "W217", "W218", "N308", "N309")
+CODES = ("E118", "E119", "E124", "W217", "W218", "N308", "N309", "N311")
 
 
 def load():
@@ -75,7 +75,53 @@ def perturb(entries, kind, k, spare):
         e.insert(k, spare)
     elif kind == "blank":
         e[k] = ""
+    elif kind == "swap":
+        e[k], e[k + 1] = e[k + 1], e[k]
     return e
+
+
+def habits(checker, folder, original, sections, column, rng, rounds):
+    """The habits that mislead: a harmless empty line near a dropped one, a translator's note in
+    brackets, two lines swapped. Each with the line the finding should be on."""
+    tally = {}
+    for _ in range(rounds):
+        s = rng.randrange(len(sections))
+        entries = [row[column] for row in sections[s][1]]
+        k = rng.randrange(5, len(entries) - 5)
+        for case in ("empty 2 before a drop", "empty 4 before a drop", "empty 4 after a drop",
+                     "note in brackets", "two lines swapped"):
+            made = list(entries)
+            if case.startswith("empty"):
+                del made[k]
+                at = k - 2 if "2 before" in case else k - 4 if "before" in case else k + 4
+                made.insert(at, "")
+                want, code = k + (1 if at <= k else 0), "N309"
+            elif case == "note in brackets":
+                made.insert(k, "[TN: see the glossary]")
+                want, code = k, "E124"
+            else:
+                made = perturb(made, "swap", k, "")
+                want, code = k, "N311"
+            translated = [(n, [r[column] for r in rs]) for n, rs in sections]
+            translated[s] = (sections[s][0], made)
+            data, places = story(translated)
+            findings = check(checker, folder, original, data)
+            # The line where it shows: the entry at `want` among the lines that are not empty.
+            lines = [i for i in range(len(made)) if made[i] != ""]
+            expected = places[s][lines.index(want)] if want in lines else places[s][-1]
+            named = [line for line, c in findings if c == code]
+            t = tally.setdefault(case, [0, 0, 0, 0])
+            t[0] += 1
+            t[1] += bool(named) and abs(named[0] - expected) <= 1
+            t[2] += bool(named) and named[0] == expected
+            t[3] += case == "two lines swapped" and bool(named)
+    for case, (n, near, exact, told) in tally.items():
+        if case == "two lines swapped":
+            print(f"  {case:22} {n:4}: told on the line {exact}/{n} "
+                  f"(only where anchors cross can it be)")
+        else:
+            print(f"  {case:22} {n:4}: named within one entry {near}/{n} ({100 * near / n:.0f}%), "
+                  f"on the line {exact}/{n}")
 
 
 def main():
@@ -152,6 +198,8 @@ def main():
                     print(f"  {key:10} {n:4}: first drift named within one entry {near}/{n} "
                           f"({100 * near / n:.0f}%), on the line {exact}/{n}")
             print(f"  other findings of the comparison on slipped translations: {false_clean}")
+            print(f"habits from {label}:")
+            habits(checker, folder, original, sections, column, rng, rounds)
 
 
 if __name__ == "__main__":

@@ -143,10 +143,13 @@ std::vector<Pairing> align_entries(std::span<const EntryOutline> original,
             cost[before] + step_cost(shape, side(original, i - di, shape.from_original),
                                      side(translation, j - dj, shape.from_translation), ratio);
         // An empty line typed in place of an entry: the entry after it in the translation has
-        // one before it where the original's has none.
+        // one before it where the original's has none. Only a tie-break: an empty line added
+        // where nothing was dropped changes no number, and weighed more it drew the guess onto
+        // itself from a dropped line nearby (bench/like/accuracy.py, "empty 2 before a drop":
+        // 28 % named within one entry at 5, 92 % at 1).
         const bool empty_here =
             j < m && translation[j].after_empty_line && !(i < n && original[i].after_empty_line);
-        if (shape.step == Step::dropped && empty_here) c2 -= 5.0;
+        if (shape.step == Step::dropped && empty_here) c2 -= 1.0;
         if (c2 < cost[here]) {
           cost[here] = c2;
           from[here] = static_cast<unsigned char>(k);
