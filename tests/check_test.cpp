@@ -795,12 +795,21 @@ const char* const kSixLines[] = {"The morning light came through the window.",
                                  "\"Is it seven already?\"",
                                  "The clock on the wall said half past six.",
                                  "She had thirty minutes before the bus.",
-                                 "Downstairs, her mother was making tea."};
+                                 "Downstairs, her mother was making tea.",
+                                 // and two more, for a longer section
+                                 "The kettle began to whistle.",
+                                 "She ran down the stairs two at a time."};
 
 // A morning in Shift_JIS, and its translation with a translator's note in brackets, which the
 // game takes for a section header.
 std::string rainy_morning_original() { return "[story]\r\n[a]\r\n\x81u\x82\xA8\x82\xCD\x82\xE6\x82\xA4\x81v\r\n\x8D\xA1\x93\xFA\x82\xCD\x89J\x82\xAA\x8D~\x82\xC1\x82\xC4\x82\xA2\x82\xE9\x81\x42\r\n\x8EP\x82\xF0\x8E\x9D\x82\xC1\x82\xC4\x82\xA2\x82\xB1\x82\xA4\x81\x42\r\n\x89w\x82\xDC\x82\xC5\x95\xE0\x82\xA2\x82\xBD\x81\x42\r\n\x93\x64\x8E\xD4\x82\xCD\x82\xC6\x82\xC4\x82\xE0\x8D\xAC\x82\xF1\x82\xC5\x82\xA2\x82\xBD\x81\x42\r\n\x89\xEF\x8E\xD0\x82\xC9\x92\x85\x82\xA2\x82\xBD\x82\xCC\x82\xCD\x8B\xE3\x8E\x9E\x82\xBE\x82\xC1\x82\xBD\x81\x42\r\n\x89\xDB\x92\xB7\x82\xCD\x82\xE0\x82\xA4\x97\x88\x82\xC4\x82\xA2\x82\xBD\x81\x42\r\n\x81u\x92x\x82\xA2\x82\xBC\x81v\r\n"; }
 std::string rainy_morning_translation() { return "[story]\r\n[a]\r\n\"Morning.\"\r\nIt's raining today.\r\nI'll take an umbrella.\r\n[TN: umbrella = kasa]\r\nI walked to the station.\r\nThe train was packed.\r\nI got to the office at nine.\r\nThe boss was already there.\r\n\"You're late.\"\r\n"; }
+
+// "[story]\n" and a section of four lines, translated one to one as it is.
+std::string dawn_train() {
+  return "[story]\n[p]\nThe train left the station at dawn.\nNobody spoke in the carriage.\n"
+         "A child pressed her face to the glass.\nThe fields were white with frost.\n";
+}
 
 // A chapter of a detective story in Shift_JIS, and its translation with the last line of [a]
 // dropped.
@@ -1286,6 +1295,10 @@ TEST(Like, FindsWhereATranslationDrifts) {
       {"a dropped line", six, six_lines({0, 1, 3, 4, 5}), 2, {"2 E119", "5 N309"}},
       {"the last line dropped", night_train_original(), night_train_translation(), 2,
        {"7 E119", "9 N309"}},
+      // An empty line added two entries before a dropped one changes no number: the guess stays
+      // on the dropped line (a clean section first gives the lengths' ratio).
+      {"an empty line near a dropped one", dawn_train() + six_lines({0, 1, 2, 3, 4, 5, 6, 7}).substr(8),
+       dawn_train() + six_lines({0, 1, -1, 2, 3, 5, 6, 7}).substr(8), 2, {"7 E119", "13 N309"}},
       {"an empty line for a line", six, six_lines({0, 1, 2, 3, -1, 5}), 2, {"2 E119", "8 N309"}},
       {"drifts that cancel out: no guess", six,
        six_lines({0, 12, 3, 4}) + "Downstairs, her mother\nwas making tea.\n", 0, {}},
