@@ -522,6 +522,7 @@ TEST(Outline, MarksWhatATranslationKeepsOfAnEntry) {
     const TextMarks m = marks_of(r.text, r.utf8);
     EXPECT_EQ(quick_marks(r.text, r.utf8).characters, r.characters) << r.text;
     EXPECT_EQ(quick_marks(r.text, r.utf8).markup, m.markup) << r.text;
+    EXPECT_EQ(quick_marks(r.text, r.utf8).anchors, m.anchors) << r.text;
     EXPECT_EQ(m.characters, r.characters) << r.text;
     EXPECT_EQ(m.blank, r.blank) << r.text;
     EXPECT_EQ(m.quoted, r.quoted) << r.text;

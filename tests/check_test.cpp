@@ -805,6 +805,11 @@ const char* const kSixLines[] = {"The morning light came through the window.",
 std::string rainy_morning_original() { return "[story]\r\n[a]\r\n\x81u\x82\xA8\x82\xCD\x82\xE6\x82\xA4\x81v\r\n\x8D\xA1\x93\xFA\x82\xCD\x89J\x82\xAA\x8D~\x82\xC1\x82\xC4\x82\xA2\x82\xE9\x81\x42\r\n\x8EP\x82\xF0\x8E\x9D\x82\xC1\x82\xC4\x82\xA2\x82\xB1\x82\xA4\x81\x42\r\n\x89w\x82\xDC\x82\xC5\x95\xE0\x82\xA2\x82\xBD\x81\x42\r\n\x93\x64\x8E\xD4\x82\xCD\x82\xC6\x82\xC4\x82\xE0\x8D\xAC\x82\xF1\x82\xC5\x82\xA2\x82\xBD\x81\x42\r\n\x89\xEF\x8E\xD0\x82\xC9\x92\x85\x82\xA2\x82\xBD\x82\xCC\x82\xCD\x8B\xE3\x8E\x9E\x82\xBE\x82\xC1\x82\xBD\x81\x42\r\n\x89\xDB\x92\xB7\x82\xCD\x82\xE0\x82\xA4\x97\x88\x82\xC4\x82\xA2\x82\xBD\x81\x42\r\n\x81u\x92x\x82\xA2\x82\xBC\x81v\r\n"; }
 std::string rainy_morning_translation() { return "[story]\r\n[a]\r\n\"Morning.\"\r\nIt's raining today.\r\nI'll take an umbrella.\r\n[TN: umbrella = kasa]\r\nI walked to the station.\r\nThe train was packed.\r\nI got to the office at nine.\r\nThe boss was already there.\r\n\"You're late.\"\r\n"; }
 
+// Two choices in Shift_JIS (full-width room numbers), and their translation, swapped or not.
+std::string choices_original() { return lit("[story]\r\n[q]\r\n\x92N\x82\xC9\x98\x62\x82\xF0\x95\xB7\x82\xAD\x81H\r\n\x81\x45\x8EO\x89Y\x88\xE3\x8Et\x81i\x82R\x8D\x86\x8E\xBA\x81j\r\n\x81\x45\x94\x92\x90\xCE\x93\xA7\x81i\x82T\x8D\x86\x8E\xBA\x81j\r\n"); }
+std::string choices_swapped() { return "[story]\r\n[q]\r\nWho do I talk to?\r\n- Toru Shiraishi (Room 5)\r\n- Dr. Miura (Room 3)\r\n"; }
+std::string choices_in_order() { return "[story]\r\n[q]\r\nWho do I talk to?\r\n- Dr. Miura (Room 3)\r\n- Toru Shiraishi (Room 5)\r\n"; }
+
 // "[story]\n" and a section of four lines, translated one to one as it is.
 std::string dawn_train() {
   return "[story]\n[p]\nThe train left the station at dawn.\nNobody spoke in the carriage.\n"
@@ -978,6 +983,10 @@ const std::vector<MessageCase>& message_cases() {
            R"(story.txt:2: warning: entry [story] 0 has the markup of the original (original.txt, line 2) typed in full width: the game interprets only the half-width forms, such as %name%, {0}, <wait=30> and \n, and shows full-width ones as text; type them in half width [W218])",
            R"(story.txt:2: warning: エントリ [story] の 0 では、原文（original.txt の 2 行目）のマークアップが全角で入力されています。ゲームが解釈するのは %name%、{0}、<wait=30>、\n などの半角の形だけで、全角のものは文字としてそのまま表示されます。半角で入力してください。 [W218])",
            "[story]\nHello %name%.\n"},
+          {"N311", choices_swapped(),
+           R"(story.txt:4: note: entries [q] 1 and 2 seem to be swapped: the numbers and markup of each are those of the other's line in the original (original.txt, lines 4 and 5), and the game shows each where the other is meant; swap them back unless the new order is meant [N311])",
+           R"(story.txt:4: note: エントリ [q] の 1 と 2 は入れ替わっているようです。それぞれの数字やマークアップが、原文（original.txt の 4 行目と 5 行目）ではもう一方の行のものです。ゲームではそれぞれ、もう一方の番号の場所に表示されます。この順にしたつもりでなければ、元に戻してください。 [N311])",
+           choices_original()},
           {"N308", "[story]\n[b]\ny\n[a]\nx\n",
            R"(story.txt:4: note: section [a] comes in another order than in the original (original.txt, line 2); the game finds sections by name, so what it reads does not change [N308])",
            R"(story.txt:4: note: セクション [a] は原文（original.txt の 2 行目）と順序が違います。ゲームはセクションを名前で探すので、読むものは変わりません。 [N308])",
@@ -1299,6 +1308,9 @@ TEST(Like, FindsWhereATranslationDrifts) {
       // on the dropped line (a clean section first gives the lengths' ratio).
       {"an empty line near a dropped one", dawn_train() + six_lines({0, 1, 2, 3, 4, 5, 6, 7}).substr(8),
        dawn_train() + six_lines({0, 1, -1, 2, 3, 5, 6, 7}).substr(8), 2, {"7 E119", "13 N309"}},
+      // Numbers that both sides keep cross between neighbours: a note, and none where they do not.
+      {"two choices swapped", choices_original(), choices_swapped(), 0, {"4 N311"}},
+      {"two choices in order", choices_original(), choices_in_order(), 0, {}},
       {"an empty line for a line", six, six_lines({0, 1, 2, 3, -1, 5}), 2, {"2 E119", "8 N309"}},
       {"drifts that cancel out: no guess", six,
        six_lines({0, 12, 3, 4}) + "Downstairs, her mother\nwas making tea.\n", 0, {}},

@@ -80,6 +80,12 @@ def perturb(entries, kind, k, spare):
     return e
 
 
+def anchors(text):
+    """Numbers (either width) and markup runs, as the checker pairs entries by them."""
+    text = text.translate({0xFF10 + d: ord("0") + d for d in range(10)})
+    return sorted(re.findall(r"\d+|%\w+%|\{[^{}]*\}|<[^<>]*>|\\[A-Za-z]", text))
+
+
 def habits(checker, folder, original, sections, column, rng, rounds):
     """The habits that mislead: a harmless empty line near a dropped one, a translator's note in
     brackets, two lines swapped. Each with the line the finding should be on."""
@@ -100,8 +106,19 @@ def habits(checker, folder, original, sections, column, rng, rounds):
                 made.insert(k, "[TN: see the glossary]")
                 want, code = k, "E124"
             else:
-                made = perturb(made, "swap", k, "")
-                want, code = k, "N311"
+                # Two neighbours with numbers or markup of their own, which the translation
+                # keeps as the original has them: only there can a swap show.
+                first = [row[0] for row in sections[s][1]]
+                crossing = [j for j in range(len(entries) - 1)
+                            if anchors(first[j]) and anchors(first[j + 1])
+                            and anchors(first[j]) != anchors(first[j + 1])
+                            and anchors(entries[j]) == anchors(first[j])
+                            and anchors(entries[j + 1]) == anchors(first[j + 1])]
+                if not crossing:
+                    continue
+                j = rng.choice(crossing)
+                made = perturb(made, "swap", j, "")
+                want, code = j, "N311"
             translated = [(n, [r[column] for r in rs]) for n, rs in sections]
             translated[s] = (sections[s][0], made)
             data, places = story(translated)
@@ -117,8 +134,8 @@ def habits(checker, folder, original, sections, column, rng, rounds):
             t[3] += case == "two lines swapped" and bool(named)
     for case, (n, near, exact, told) in tally.items():
         if case == "two lines swapped":
-            print(f"  {case:22} {n:4}: told on the line {exact}/{n} "
-                  f"(only where anchors cross can it be)")
+            print(f"  {case:22} {n:4}: neighbours keeping numbers or markup of their own: told "
+                  f"on the line {exact}/{n}")
         else:
             print(f"  {case:22} {n:4}: named within one entry {near}/{n} ({100 * near / n:.0f}%), "
                   f"on the line {exact}/{n}")

@@ -333,6 +333,18 @@ inline constexpr KindRow kOtherRows[] = {
      "{header} の「]」の後ろは「;」で始まっています。ゲームはこの行をセクション見出しとして"
      "読み、残りは無視するため、セクションもエントリも書いたとおりに読めます。「{after}」を"
      "ゲームに見せるつもりでなければ、直す必要はありません。"},
+    {Kind::lines_swapped,
+     Severity::note,
+     "N311",
+     {},
+     "entries {entry} and {last} seem to be swapped: the numbers and markup of each are those "
+     "of the other's line in the original ({other_file}, lines {other_line} and {other_last}), "
+     "and the game shows each where the other is meant; swap them back unless the new order is "
+     "meant",
+     "エントリ {entry} と {last} は入れ替わっているようです。それぞれの数字やマークアップが、"
+     "原文（{other_file} の {other_line} 行目と {other_last} 行目）ではもう一方の行のもの"
+     "です。ゲームではそれぞれ、もう一方の番号の場所に表示されます。この順にしたつもりでなけ"
+     "れば、元に戻してください。"},
 };
 
 }  // namespace story2ini::check

@@ -74,9 +74,10 @@ enum class Kind {
   section_order,       // --like: sections in another order than the original's
   drift_begins,        // --like: where a section's entries stop pairing one to one
   comment_after_bracket,  // "[name] ; note": the reader ignores what follows "]"
+  lines_swapped,          // --like: an entry and the next hold each other's numbers and markup
 };
 
-inline constexpr int kKindCount = static_cast<int>(Kind::comment_after_bracket) + 1;
+inline constexpr int kKindCount = static_cast<int>(Kind::lines_swapped) + 1;
 
 // How the entries of a translation stop pairing one to one with the original's.
 enum class Drift {

@@ -49,6 +49,30 @@ Drift drift_of(const Pairing& p, const SectionOutline& translation) {
   return translation.entries[p.translation].after_empty_line ? Drift::blank : Drift::dropped;
 }
 
+// Neighbouring pairs before the first drift whose numbers and markup cross: the translation has
+// the two lines in the other order. Only where each side's two differ and none is without them,
+// so that a clean translation, whose entries keep their own, never gets it.
+void tell_swaps(Comparison& c, const SectionOutline& o, const SectionOutline& t,
+                const std::vector<Pairing>& path, const Pairing* first_drift) {
+  const Pairing* end = first_drift != nullptr ? first_drift : path.data() + path.size();
+  for (const Pairing* p = path.data(); p + 1 < end; ++p) {
+    const EntryOutline& a = o.entries[p->original];
+    const EntryOutline& b = o.entries[p->original + 1];
+    const EntryOutline& x = t.entries[p->translation];
+    const EntryOutline& y = t.entries[p->translation + 1];
+    if (a.anchors == 0 || b.anchors == 0 || a.anchors == b.anchors || x.anchors != b.anchors ||
+        y.anchors != a.anchors) {
+      continue;
+    }
+    Finding f = c.at(Kind::lines_swapped, x.line, t, a.line);
+    f.first = static_cast<std::int32_t>(p->translation);
+    f.last = f.first + 1;
+    f.other_last = b.line;
+    c.out.findings.push_back(f);
+    ++p;  // a pair is told once
+  }
+}
+
 // The entries of one pair of sections: --list's pairs, markup kept, and, where the counts differ,
 // where the drift begins. Where the counts are the same, no guess about a drift is made: a guess
 // must never turn a clean translation into a finding.
@@ -106,6 +130,7 @@ void compare_entries(Comparison& c, SectionOutline& o, SectionOutline& t, double
       ++more;
     }
   }
+  tell_swaps(c, o, t, path, first_drift);
   // The place of a drift is named within an entry: the pair right before it may be part of it.
   if (first_drift != nullptr && !markup.empty() && first_drift != path.data() &&
       markup.back().line == t.entries[(first_drift - 1)->translation].line) {

@@ -141,15 +141,18 @@ std::size_t markup_at(std::string_view s) {
 
 namespace {
 
-// The two bytes at which a markup run can start, or may: '%', '{' and '<' before anything, a
-// backslash before a letter. More than these is no harm: the text is then read in full.
-const std::array<bool, 65536>& markup_may_start() {
+// The two bytes at which a markup run or a number can start, or may: '%', '{' and '<' before
+// anything, a backslash before a letter, a digit in either width. More than these is no harm:
+// the text is then read in full.
+const std::array<bool, 65536>& runs_may_start() {
   static const std::array<bool, 65536> table = [] {
     std::array<bool, 65536> t{};
     for (unsigned next = 0; next < 256; ++next) {
       t['%' << 8 | next] = t['{' << 8 | next] = t['<' << 8 | next] = true;
       t['\\' << 8 | next] = is_letter(static_cast<char>(next));
+      for (unsigned d = '0'; d <= '9'; ++d) t[d << 8 | next] = true;
     }
+    for (unsigned k = 0; k < 10; ++k) t[0x824Fu + k] = true;
     return t;
   }();
   return table;
@@ -162,7 +165,7 @@ const std::array<bool, 65536>& markup_may_start() {
 // but whether a pair has taken it: every byte stores a symbol, only a character's first moves on.
 struct Symbols {
   std::size_t size = 0;
-  bool markup = false;
+  bool runs = false;  // a markup run or a number may be in it
 };
 Symbols translate_sjis(std::string_view text, char* out, bool wide) {
   static constexpr std::array<unsigned char, 256> kLead = [] {
@@ -173,7 +176,7 @@ Symbols translate_sjis(std::string_view text, char* out, bool wide) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   const std::array<char, 65536>& table = sjis_symbols(wide);
-  const std::array<bool, 65536>& may_start = markup_may_start();
+  const std::array<bool, 65536>& may_start = runs_may_start();
   Symbols s;
   unsigned taken = 0;
   for (std::size_t i = 0; i + 1 < n; ++i) {
@@ -182,12 +185,12 @@ Symbols translate_sjis(std::string_view text, char* out, bool wide) {
     const unsigned starts = taken ^ 1u;
     out[s.size] = table[two];
     s.size += starts;
-    s.markup |= may_start[two];
+    s.runs |= may_start[two];
     // The reader's pairing: a lead byte takes the next one unless that is a zero byte.
     taken = kLead[b] & starts & static_cast<unsigned>(p[i + 1] != 0);
   }
   if (n > 0) {
-    s.markup |= may_start[static_cast<unsigned>(p[n - 1]) << 8];
+    s.runs |= may_start[static_cast<unsigned>(p[n - 1]) << 8];
     if (taken == 0) out[s.size++] = p[n - 1] < 0x80 ? static_cast<char>(p[n - 1]) : kOther;
   }
   return s;
@@ -212,6 +215,33 @@ std::size_t translate(std::string_view text, bool utf8, bool wide, char* out) {
 
 // The symbols that start markup: its openers.
 constexpr bool starts_markup(char c) { return c == '%' || c == '{' || c == '<' || c == '\\'; }
+
+// Markup runs and numbers: what a translation keeps as the original has it.
+struct Runs {
+  std::uint64_t markup = 0;
+  std::uint32_t markup_runs = 0;
+  std::uint64_t anchors = 0;
+};
+Runs runs_in(std::string_view symbols) {
+  Runs r;
+  for (std::size_t i = 0; i < symbols.size();) {
+    const char c = symbols[i];
+    std::size_t step = 1;
+    if (is_digit(c) || is_wide_digit(c)) {
+      r.anchors += number_at(symbols.substr(i), step);
+    } else if (starts_markup(c)) {
+      if (const std::size_t n = markup_at(symbols.substr(i))) {
+        const std::uint64_t h = run_hash(symbols.substr(i, n));
+        r.markup += h;
+        ++r.markup_runs;
+        r.anchors += h;
+        step = n;
+      }
+    }
+    i += step;
+  }
+  return r;
+}
 
 }  // namespace
 
@@ -245,23 +275,10 @@ TextMarks marks_of(std::string_view text, bool utf8, bool wide) {
     symbols = std::string_view(out, translate(text, utf8, wide, out));
   }
   m.characters = static_cast<std::uint32_t>(symbols.size());
-  // Markup runs and numbers: what a translation keeps as the original has it.
-  for (std::size_t i = 0; i < symbols.size();) {
-    const char c = symbols[i];
-    std::size_t step = 1;
-    if (is_digit(c) || is_wide_digit(c)) {
-      m.anchors += number_at(symbols.substr(i), step);
-    } else if (starts_markup(c)) {
-      if (const std::size_t n = markup_at(symbols.substr(i))) {
-        const std::uint64_t h = run_hash(symbols.substr(i, n));
-        m.markup += h;
-        ++m.markup_runs;
-        m.anchors += h;
-        step = n;
-      }
-    }
-    i += step;
-  }
+  const Runs r = runs_in(symbols);
+  m.markup = r.markup;
+  m.markup_runs = r.markup_runs;
+  m.anchors = r.anchors;
   return m;
 }
 
@@ -273,7 +290,7 @@ QuickMarks quick_marks(std::string_view text, bool utf8) {
     for (const char c : text) high |= static_cast<unsigned char>(c);
     if (high >= 0x80) {
       const TextMarks m = marks_of(text, true, false);
-      return {m.characters, m.markup};
+      return {m.characters, m.markup, m.anchors};
     }
     // ASCII reads the same in either encoding.
   }
@@ -288,19 +305,10 @@ QuickMarks quick_marks(std::string_view text, bool utf8) {
   const std::string_view symbols(out, read.size);
   QuickMarks q;
   q.characters = static_cast<std::uint32_t>(symbols.size());
-  if (!read.markup) return q;
-  // Only markup is looked for: a number holds no opener, so stepping through one symbol at a
-  // time finds the runs marks_of finds.
-  for (std::size_t i = 0; i < symbols.size();) {
-    if (starts_markup(symbols[i])) {
-      if (const std::size_t run = markup_at(symbols.substr(i))) {
-        q.markup += run_hash(symbols.substr(i, run));
-        i += run;
-        continue;
-      }
-    }
-    ++i;
-  }
+  if (!read.runs) return q;
+  const Runs r = runs_in(symbols);
+  q.markup = r.markup;
+  q.anchors = r.anchors;
   return q;
 }
 
@@ -374,6 +382,7 @@ void keep_entry(OutlineReader& r, const WalkStep& st, bool after_empty_line, Sec
   e.line = st.line;
   e.characters = q.characters;
   e.markup = q.markup;
+  e.anchors = q.anchors;
   e.after_empty_line = after_empty_line;
   e.begin = out.texts.size();
   e.size = static_cast<std::uint32_t>(st.text.size());

@@ -22,13 +22,13 @@ struct EntryOutline {
   std::uint32_t characters = 0;   // its length in characters (a two-byte character is one)
   std::uint64_t markup = 0;       // the runs the game interprets (%name%, {0}, <w=3>, \n), as a
                                   // sum that does not depend on their order; 0: none
+  std::uint64_t anchors = 0;      // numbers and markup it holds, the same way; 0: none
   bool after_empty_line = false;  // an empty line comes right before it
   std::size_t begin = 0;          // its text in SectionOutline::texts
   std::uint32_t size = 0;
   // Worked out only for a section that an alignment needs (complete_marks):
   bool blank = false;         // blanks and full-width spaces only: an empty message
-  bool quoted = false;        // dialogue: it opens with a quotation mark
-  std::uint64_t anchors = 0;  // numbers and markup it holds, the same way as markup; 0: none
+  bool quoted = false;  // dialogue: it opens with a quotation mark
 };
 
 struct SectionOutline {
@@ -99,6 +99,7 @@ TextMarks marks_of(std::string_view text, bool utf8, bool wide = false);
 struct QuickMarks {
   std::uint32_t characters = 0;
   std::uint64_t markup = 0;
+  std::uint64_t anchors = 0;
 };
 QuickMarks quick_marks(std::string_view text, bool utf8);
 
