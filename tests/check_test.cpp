@@ -1026,6 +1026,11 @@ const std::vector<MessageCase>& message_cases() {
           {"W203", lit("[story]\n[c]\nfirst\n") + std::string(2100, 'm') + lit("\nlast\n"),
            R"(story.txt:4: warning: this line of 2100 bytes is cut every 999 bytes (about 499 full-width characters) into 3 entries, [c] 1 to 3; every later entry of [c] moves up by 2; split the line where you want it [W203])",
            R"(story.txt:4: warning: この 2100 バイトの行は 999 バイト（全角で約 499 文字）ごとに切られ、エントリ [c] の 1～3（3 個）になります。[c] のこれより後のエントリ番号は 2 ずつずれます。好きな位置で行を分けてください。 [W203])"},
+          // Beside an original, splitting the line would put two lines for one of the original's.
+          {"W203", "[story]\n" + std::string(1500, 'b') + "\n",
+           R"(story.txt:2: warning: this line of 1500 bytes is cut every 999 bytes (about 499 full-width characters) into 2 entries, [story] 0 to 1; every later entry of [story] moves up by 1; where the original's line is one line, keep this one whole, so that each line stands for one of the original's [W203])",
+           R"(story.txt:2: warning: この 1500 バイトの行は 999 バイト（全角で約 499 文字）ごとに切られ、エントリ [story] の 0～1（2 個）になります。[story] のこれより後のエントリ番号は 1 ずつずれます。原文で 1 行なら、原文の行と 1 行ずつ対応するように、この行も分けずに 1 行のままにしてください。 [W203])",
+           "[story]\n" + std::string(1500, 'a') + "\n"},
           {"W203", lit("[story]\n") + std::string(1998, 'a') + lit("\nz\n"),
            R"(story.txt:2: warning: this line of 1998 bytes is cut every 999 bytes (about 499 full-width characters) into 2 entries, [story] 0 to 1, and a blank line; every later entry of [story] moves up by 1; split the line where you want it [W203])",
            R"(story.txt:2: warning: この 1998 バイトの行は 999 バイト（全角で約 499 文字）ごとに切られ、エントリ [story] の 0～1（2 個）と空行 1 行になります。[story] のこれより後のエントリ番号は 1 ずつずれます。好きな位置で行を分けてください。 [W203])"},

@@ -48,6 +48,7 @@ struct CheckState {
         header_lines([this](const Finding& f) { emit(*this, f); }),
         entries_wanted(l.wants_entries()) {}
   Listener& listener;
+  bool translation = false;  // compared with an original (--like): a line stands for one of its
   std::unique_ptr<StoryWalk> walk;
   HeaderLines header_lines;
   EntryCoverage coverage;

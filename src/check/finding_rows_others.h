@@ -33,10 +33,14 @@ inline constexpr KindRow kOtherRows[] = {
      {},
      "this line of {bytes} bytes is cut every 999 bytes (about 499 full-width characters) into "
      "{pieces} entries, {entry} to {last}{blank_after?, and a blank line|}; every later entry "
-     "of {section} moves up by {shift}; split the line where you want it",
+     "of {section} moves up by {shift}; {translation?where the original's line is one line, keep "
+     "this one whole, so that each line stands for one of the original's|split the line where "
+     "you want it}",
      "この {bytes} バイトの行は 999 バイト（全角で約 499 文字）ごとに切られ、エントリ "
      "{entry}～{last}（{pieces} 個）{blank_after?と空行 1 行|}になります。{section} の"
-     "これより後のエントリ番号は {shift} ずつずれます。好きな位置で行を分けてください。"},
+     "これより後のエントリ番号は {shift} ずつずれます。{translation?原文で 1 行なら、原文の"
+     "行と 1 行ずつ対応するように、この行も分けずに 1 行のままにしてください。|好きな位置で行を"
+     "分けてください。}"},
     {Kind::invalid_sjis,
      Severity::warning,
      "W206",

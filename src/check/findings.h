@@ -166,6 +166,7 @@ struct Finding {
                                // `other.line`): the file's lines end in CR alone
   LostLine lost = LostLine::none;  // header_line_lost
   unsigned code_point = 0;  // stray_before_bracket in UTF-8: the character, instead of `code`
+  bool translation = false;  // long_line: FILE is a translation compared with its original
   bool wide_markup = false;  // markup_differs: the original's runs, typed in full width
   bool nothing = false;     // unexplained: the game finds no key of the entry's number in a
                             // section of its name (texts.quoted: what it reads instead, if known)

@@ -396,6 +396,7 @@ void finish_line(CheckState& s, bool lf) {
       f.bytes = length;
       f.pieces = s.ln.entries;
       f.blank_after = s.ln.blank_after;
+      f.translation = s.translation;
       emit(s, f);
     }
   }
@@ -458,6 +459,7 @@ CheckSummary check_story(Io& io, const char* name, Listener& listener,
   StoryWalk& w = *s.walk;
   if (!open_walk(io, name, w)) return s.summary;
   s.summary.opened = true;
+  s.translation = surveyed != nullptr;
   // Only a disk file is opened a second time: a pipe's writer would lose what it wrote to the
   // first reader. A pipe is surveyed from its first read, which its first piece lies in.
   WalkStatus status = WalkStatus::step;
