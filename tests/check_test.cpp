@@ -789,6 +789,20 @@ check::Finding last_resort(bool nothing, std::string_view quoted) {
   return f;
 }
 
+// E118 for a section whose name is the original's, saved as UTF-8 without a mark (a story that
+// gives it needs the host's conversion of code page 932: the end-to-end tests run one).
+check::Finding saved_as_utf8() {
+  check::Finding f;
+  f.kind = check::Kind::section_missing;
+  f.line = 3;
+  f.texts.section = "[ch1]";
+  f.texts.quoted = "[ch1]";
+  f.other.file = "original.txt";
+  f.other.line = 3;
+  f.saved_as_utf8 = true;
+  return f;
+}
+
 // A section of six lines, and the translations below make of it what a translator's slip does.
 const char* const kSixLines[] = {"The morning light came through the window.",
                                  "She stretched and yawned.",
@@ -1176,6 +1190,10 @@ const std::vector<MessageCase>& message_cases() {
        R"(story.txt:4: error: the game does not read entry [ch1] 3 back as written: it reads another text or none; story2ini-check cannot tell why, please send this story to the developers of story2ini [E121])",
        R"(story.txt:4: error: ゲームはエントリ [ch1] の 3 を書いたとおりに読めません（別の本文を読むか、何も読めません）。story2ini-check には理由がわかりません。この物語を story2ini の開発者に送ってください。 [E121])",
        "", last_resort(false, "")},
+      {"E118", "",
+       R"(story.txt:3: error: the original's section [ch1] is here as [ch1], in characters the same name, but this translation is saved as UTF-8 without a byte-order mark, which the game reads as Shift_JIS (E115): it asks for [ch1] by name and finds none of its entries; save the translation as the original is saved [E118])",
+       R"(story.txt:3: error: 原文のセクション [ch1] は、この翻訳では [ch1] です。文字としては同じ名前ですが、この翻訳は BOM なしの UTF-8 で保存されていて、ゲームは Shift_JIS として読みます（E115）。ゲームは [ch1] を名前で探すため、そのエントリはどれも見つかりません。翻訳を原文と同じ文字コードで保存してください。 [E118])",
+       "", saved_as_utf8()},
       };
   return cases;
 }

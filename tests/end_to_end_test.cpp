@@ -839,6 +839,58 @@ TEST(EndToEnd, CheckReportsAndWritesNothing) {
   }
 }
 
+// The codes of a report's findings, in either form, in order.
+std::vector<std::string> codes_of(const std::string& report) {
+  std::vector<std::string> codes;
+  std::istringstream lines(report);
+  for (std::string l; std::getline(lines, l);) {
+    if (l.size() > 7 && l.back() == ']' && l[l.size() - 6] == '[') {
+      codes.push_back(l.substr(l.size() - 5, 4));  // "... [W208]"
+    } else if (const std::size_t at = l.find("): "); at != std::string::npos) {
+      std::istringstream words(l.substr(at + 3));  // "story.txt(1): warning W208: ..."
+      std::string severity, code;
+      words >> severity >> code;
+      if (code.size() == 5 && code.back() == ':') codes.push_back(code.substr(0, 4));
+    }
+  }
+  return codes;
+}
+
+// --like with an original in Shift_JIS and a translation in UTF-8: with a byte-order mark the
+// game reads each in its own encoding, so the names pair as characters; without one the game
+// reads the translation as Shift_JIS, and E118 says that the encoding is why (not a translated
+// name). The host's own conversion of code page 932 is what pairs them.
+TEST(EndToEnd, CheckComparesNamesAsCharactersAcrossEncodings) {
+  if (!foreign() && !c_library_converts_cp932()) {
+    GTEST_SKIP() << "the C library here cannot convert code page 932";
+  }
+  const std::string original = "title=x\r\n[story]\r\n[\x8F\x98\x8F\xCD]\r\n\x82\xA0\x82\xCC\x93\xFA\x82\xCC\x82\xB1\x82\xC6\x81\x42\r\n[\x91\xE6\x88\xEA\x8F\xCD]\r\n\x89J\x82\xBE\x82\xC1\x82\xBD\x81\x42\r\n";
+  const std::string translation = "title=x\r\n[story]\r\n[\xE5\xBA\x8F\xE7\xAB\xA0]\r\nThat day.\r\n[\xE7\xAC\xAC\xE4\xB8\x80\xE7\xAB\xA0]\r\nIt rained.\r\n";
+  for (const bool marked : {true, false}) {
+    SCOPED_TRACE(marked ? "with a mark" : "without a mark");
+    Case run;
+    run.program = "story2ini-check";
+    run.env = {"LC_ALL=C", "LANG=C"};
+    run.args = {"--like=original.txt"};
+    put(run.dir / "original.txt", original);
+    put(run.txt(), (marked ? "\xEF\xBB\xBF" : "") + translation);
+    const Result r = run.run();
+    if (marked) {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(codes_of(r.standard_output), std::vector<std::string>{"W208"})
+          << r.standard_output;
+    } else {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(codes_of(r.standard_output), (std::vector<std::string>{"E115", "E118", "E118"}))
+          << r.standard_output;
+      EXPECT_NE(r.standard_output.find("without a byte-order mark, which the game reads as "
+                                       "Shift_JIS (E115)"),
+                std::string::npos)
+          << r.standard_output;
+    }
+  }
+}
+
 // story2ini-check's report to a full disk: no clean exit, and the failure said on standard error.
 TEST(EndToEnd, CheckReportToAFullDiskIsAnError) {
   Case run;

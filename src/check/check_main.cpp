@@ -269,10 +269,22 @@ std::optional<int> read_command_line(int argc, char** argv, CheckHost& host, Lan
 struct Comparison {
   std::string original_name;  // the comparison's findings quote it: it lives as long as they do
   std::unique_ptr<OutlineReader> original;
+  EncodingSurvey original_survey;
   EncodingSurvey translation_survey;  // the walk takes it: the translation is surveyed once
   bool original_failed = false;
   Likeness likeness;
 };
+
+// How a story is read for the comparison, beside the other: its encoding, and its names as
+// characters where the other story is UTF-8 with a mark and this one is not UTF-8 (the game then
+// reads each in its own encoding, and finds a section by its characters).
+void set_reading(OutlineReader& r, const EncodingSurvey& own, const EncodingSurvey& other,
+                 CheckHost& host) {
+  const bool utf8 = own.utf8;
+  r.marked = own.utf8 && own.utf8_bom;
+  r.as_characters = [&host, utf8](std::string_view bytes) { return host.story_text(bytes, utf8); };
+  r.names_as_characters = !own.utf8 && other.utf8 && other.utf8_bom;
+}
 
 // Surveys both stories (each read more than once, which a pipe cannot give) and opens the
 // original: an exit status when they cannot be compared, told before anything else.
@@ -280,7 +292,7 @@ std::optional<int> prepare_comparison(Io& io, CheckHost& host, const CheckOption
                                       Language language, Comparison& c) {
   const bool ja = language == Language::japanese;
   c.original_name = host.argument_text(o.like);
-  EncodingSurvey original_survey;
+  EncodingSurvey& original_survey = c.original_survey;
   host.at_once([&] { original_survey = survey_encoding(io, o.like); },
                [&] { c.translation_survey = survey_encoding(io, o.name); });
   // A file that cannot be opened is told later, the original first.
@@ -296,6 +308,7 @@ std::optional<int> prepare_comparison(Io& io, CheckHost& host, const CheckOption
     return kErrors;
   }
   c.original = std::make_unique<OutlineReader>();
+  set_reading(*c.original, original_survey, c.translation_survey, host);
   if (!open_outline(io, o.like, original_survey.utf8, *c.original)) {
     host.write(finding_line(
         o.form, c.original_name, 0, 0, Severity::error, kCannotOpenCode,
@@ -306,20 +319,29 @@ std::optional<int> prepare_comparison(Io& io, CheckHost& host, const CheckOption
 }
 
 // The comparison of the translation with its original, section by section.
-void compare(Io& io, const CheckOptions& o, Comparison& c) {
+void compare(Io& io, CheckHost& host, const CheckOptions& o, Comparison& c) {
+  const auto translation = std::make_unique<OutlineReader>();
+  set_reading(*translation, c.translation_survey, c.original_survey, host);
+  const auto names_as = [](const OutlineReader& r) {
+    return r.names_as_characters ? r.as_characters : AsCharacters();
+  };
   std::optional<std::unordered_set<std::string>> names[2];
   const auto original_names = [&]() -> const std::unordered_set<std::string>& {
-    if (!names[0]) names[0] = section_names(io, o.like, c.original->utf8, c.original_failed);
+    if (!names[0]) {
+      names[0] = section_names(io, o.like, c.original->utf8, c.original_failed,
+                               names_as(*c.original));
+    }
     return *names[0];
   };
   // A failure to read the translation is the walk's to tell.
   bool translation_failed = false;
   const bool utf8 = c.translation_survey.utf8;
   const auto translation_names = [&]() -> const std::unordered_set<std::string>& {
-    if (!names[1]) names[1] = section_names(io, o.name, utf8, translation_failed);
+    if (!names[1]) {
+      names[1] = section_names(io, o.name, utf8, translation_failed, names_as(*translation));
+    }
     return *names[1];
   };
-  const auto translation = std::make_unique<OutlineReader>();
   if (open_outline(io, o.name, utf8, *translation)) {
     c.likeness = compare_stories(*c.original, *translation, original_names, translation_names,
                                  c.original_name, o.list);
@@ -384,13 +406,13 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
     walk();
   } else if (o.list) {
     // Each entry's line shows its pair: the comparison comes first.
-    compare(io, o, c);
+    compare(io, host, o, c);
     if (!c.original_failed) walk();
   } else {
     // The walk and the comparison read at the same time; the report waits until the comparison
     // is known to stand.
     report.hold(true);
-    host.at_once([&] { compare(io, o, c); }, walk);
+    host.at_once([&] { compare(io, host, o, c); }, walk);
     report.hold(false);
   }
   if (c.original_failed) {

@@ -207,14 +207,20 @@ inline constexpr KindRow kErrorRows[] = {
      Severity::error,
      "E118",
      {},
-     "the original's section {section} is not in this translation{stand_in?, which has {quoted} "
-     "in its place (a translated section name?)|}: the game asks for {section} by name and finds "
-     "none of its entries; name the section exactly as the original ({other_file}, line "
-     "{other_line}) does",
-     "原文のセクション {section} がこの翻訳にありません{stand_in?（代わりに {quoted} があります。"
-     "セクション名を訳していませんか）|}。ゲームは {section} を名前で探すため、そのエントリは"
-     "どれも見つかりません。セクション名は原文（{other_file} の {other_line} 行目）のとおりに"
-     "してください。"},
+     "{saved_as_utf8?the original's section {section} is here as {quoted}, in characters the same "
+     "name, but this translation is saved as UTF-8 without a byte-order mark, which the game "
+     "reads as Shift_JIS (E115): it asks for {section} by name and finds none of its entries; "
+     "save the translation as the original is saved|the original's section {section} is not in "
+     "this translation{stand_in?, which has {quoted} in its place (a translated section name?)|}: "
+     "the game asks for {section} by name and finds none of its entries; name the section "
+     "exactly as the original ({other_file}, line {other_line}) does}",
+     "{saved_as_utf8?原文のセクション {section} は、この翻訳では {quoted} です。文字としては同じ"
+     "名前ですが、この翻訳は BOM なしの UTF-8 で保存されていて、ゲームは Shift_JIS として読みます"
+     "（E115）。ゲームは {section} を名前で探すため、そのエントリはどれも見つかりません。翻訳を"
+     "原文と同じ文字コードで保存してください。|原文のセクション {section} がこの翻訳にありません"
+     "{stand_in?（代わりに {quoted} があります。セクション名を訳していませんか）|}。ゲームは "
+     "{section} を名前で探すため、そのエントリはどれも見つかりません。セクション名は原文"
+     "（{other_file} の {other_line} 行目）のとおりにしてください。}"},
     {Kind::entry_count_differs,
      Severity::error,
      "E119",

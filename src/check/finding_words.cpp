@@ -166,6 +166,7 @@ bool holds(std::string_view name, const Finding& f, const ShownTexts& t) {
   if (name == "more") return f.more > 0;
   if (name == "one_entry") return f.count == 1;
   if (name == "translation") return f.translation;
+  if (name == "saved_as_utf8") return f.saved_as_utf8;
   if (name == "one_more") return f.more == 1;
   if (name == "merge") return f.drift == Drift::merge;
   if (name == "split") return f.drift == Drift::split;

@@ -166,6 +166,8 @@ struct Finding {
                                // `other.line`): the file's lines end in CR alone
   LostLine lost = LostLine::none;  // header_line_lost
   unsigned code_point = 0;  // stray_before_bracket in UTF-8: the character, instead of `code`
+  bool saved_as_utf8 = false;  // section_missing: the name in its place is its own, saved as
+                               // UTF-8 without a mark
   bool translation = false;  // long_line: FILE is a translation compared with its original
   bool wide_markup = false;  // markup_differs: the original's runs, typed in full width
   bool nothing = false;     // unexplained: the game finds no key of the entry's number in a

@@ -18,6 +18,14 @@ struct Comparison {
   Likeness out;
 
   std::string_view keep(std::string_view text) { return out.texts.emplace_back(text); }
+  // The original's bytes as the report shows the translation's: as characters where the
+  // translation is read as UTF-8 and the original is not.
+  std::string_view keep_original(std::string_view bytes) {
+    if (translation.utf8 && !original.utf8 && original.as_characters) {
+      return keep(original.as_characters(bytes));
+    }
+    return keep(bytes);
+  }
 
   Finding at(Kind kind, std::uint64_t line, const SectionOutline& section, std::uint64_t other) {
     Finding f;
@@ -227,6 +235,13 @@ void tell_moved(Comparison& c, const SectionPairs& p) {
   c.out.findings.insert(c.out.findings.begin(), moved.begin(), moved.end());
 }
 
+// Whether `t` is `o`'s very name in a translation saved as UTF-8 without a mark, which the game
+// reads as Shift_JIS: the encoding, not a translation, is why they differ.
+bool same_saved_as_utf8(const Comparison& c, const SectionOutline& o, const SectionOutline& t) {
+  return c.translation.utf8 && !c.translation.marked && !c.original.utf8 &&
+         c.original.as_characters && c.original.as_characters(o.name) == t.name;
+}
+
 // What does not pair, once both sides are read. A section of the original the translation
 // lacks is told on the section of the translation that stands in its place (the same place in
 // the order, paired with none), if there is one.
@@ -238,9 +253,11 @@ void tell_unpaired(Comparison& c, const SectionPairs& p) {
     const bool in_place = k < p.translation.size() && p.pairs[k] == std::string::npos &&
                           !p.cut[k] && !stands_in[k];
     Finding f = c.at(Kind::section_missing, in_place ? p.translation[k].line : 1, o, o.line);
+    f.texts.section = c.keep_original(o.header);
     if (in_place) {
       stands_in[k] = true;
       f.texts.quoted = c.keep(p.translation[k].header);
+      f.saved_as_utf8 = same_saved_as_utf8(c, o, p.translation[k]);
     }
     c.out.findings.push_back(f);
   }
@@ -281,9 +298,10 @@ void compare_keys(Comparison& c, const std::vector<std::size_t>& sections) {
   }
   for (const HeaderKey& k : c.original.header_keys) {
     if (!section_paired[k.section] || in_translation.contains(key_of(k.section, k.name))) continue;
-    Finding f =
-        c.at(Kind::key_missing, line_of[k.section], c.original.header_sections[k.section], k.line);
-    f.texts.key = c.keep(k.key);
+    const SectionOutline& section = c.original.header_sections[k.section];
+    Finding f = c.at(Kind::key_missing, line_of[k.section], section, k.line);
+    f.texts.section = c.keep_original(section.header);
+    f.texts.key = c.keep_original(k.key);
     c.out.findings.push_back(f);
   }
   for (const HeaderKey& k : c.translation.header_keys) {

@@ -328,14 +328,21 @@ void complete_marks(SectionOutline& s, bool utf8) {
 
 namespace {
 
+// A name as the comparison pairs it: folded as the reader compares names, in characters where
+// the other story is in another encoding.
+std::string name_of(const OutlineReader& r, std::string_view name) {
+  std::string f = folded(name, !r.utf8);
+  return r.names_as_characters ? r.as_characters(f) : f;
+}
+
 // The sections and keys of the header part, as the walk's reader found them on a line.
 void header_part(OutlineReader& r, const WalkStep& st) {
   for (const ReaderEvent& e : st.events) {
     if (e.what == ReaderEvent::header_part) {
-      r.header_sections.push_back({std::string(e.label), folded(e.name, !r.utf8), st.line, {}, {}});
+      r.header_sections.push_back({std::string(e.label), name_of(r, e.name), st.line, {}, {}});
     } else if (e.what == ReaderEvent::header_key) {
       r.header_keys.push_back(
-          {r.header_sections.size() - 1, folded(e.name, !r.utf8), std::string(e.name), st.line});
+          {r.header_sections.size() - 1, name_of(r, e.name), std::string(e.name), st.line});
     }
   }
 }
@@ -351,7 +358,7 @@ void section_header(OutlineReader& r, const WalkStep& st) {
   first.line = st.line;
   const ReaderHeader h = read_header(reader_trim(written), sjis);
   if (h.closed && !st.continuation) {
-    first.name = folded(h.name, sjis);
+    first.name = name_of(r, h.name);
   } else {
     first.name.assign("\x01").append(first.header);
   }
@@ -360,7 +367,7 @@ void section_header(OutlineReader& r, const WalkStep& st) {
     if (e.what != ReaderEvent::after_cr) continue;
     SectionOutline& more = r.queued.emplace_back();
     more.header.assign(e.label);
-    more.name = folded(e.name, sjis);
+    more.name = name_of(r, e.name);
     more.line = st.line;
   }
 }
@@ -452,10 +459,13 @@ bool next_section(OutlineReader& r, SectionOutline& out) {
 void close_outline(OutlineReader& r) { close_walk(*r.walk); }
 
 std::unordered_set<std::string> section_names(Io& io, const char* name, bool utf8,
-                                              bool& read_failed) {
+                                              bool& read_failed,
+                                              const AsCharacters& as_characters) {
   std::unordered_set<std::string> names;
   const auto r = std::make_unique<OutlineReader>();
   r->names_only = true;
+  r->as_characters = as_characters;
+  r->names_as_characters = static_cast<bool>(as_characters);
   if (!open_outline(io, name, utf8, *r)) {
     read_failed = true;
     return names;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -51,9 +52,18 @@ struct HeaderKey {
 // in hand: its header part (read when it is opened: the reader's sections, the first named by
 // nothing and holding the keys above the first header, and their keys), then its sections, the
 // marker's own "[story]" first when there is one.
+// A story's bytes as characters (UTF-8), as it is read: what a name of one story is, beside a
+// name of the other saved in another encoding.
+using AsCharacters = std::function<std::string(std::string_view)>;
+
 struct OutlineReader {
   std::unique_ptr<StoryWalk> walk = std::make_unique_for_overwrite<StoryWalk>();
   bool utf8 = false;  // read as UTF-8 (else as code page 932)
+  bool marked = false;  // UTF-8 with a byte-order mark, which the game reads as UTF-8
+  AsCharacters as_characters;  // set before it is opened
+  // Names (folded) kept as characters, not bytes: the other story is in another encoding that
+  // the game reads as such (UTF-8 with a mark), so the game finds a section by its characters.
+  bool names_as_characters = false;
   bool read_failed = false;
   bool names_only = false;  // sections without their entries: what a look ahead needs
   std::vector<SectionOutline> header_sections;
@@ -78,7 +88,8 @@ void close_outline(OutlineReader& r);
 // The names of all of a story's sections, as a comparison finds them, from a reading of their
 // headers alone; `read_failed` set when reading fails part-way.
 std::unordered_set<std::string> section_names(Io& io, const char* name, bool utf8,
-                                              bool& read_failed);
+                                              bool& read_failed,
+                                              const AsCharacters& as_characters = {});
 
 // The runs of one entry's text the game interprets, and the numbers in it, as the outline keeps
 // them (exposed for the tests).
