@@ -222,20 +222,34 @@ struct Runs {
   std::uint32_t markup_runs = 0;
   std::uint64_t anchors = 0;
 };
+// The symbols a run can start with, looked up: an entry is mostly text between them.
+constexpr std::array<bool, 256> kRunStarts = [] {
+  std::array<bool, 256> t{};
+  for (unsigned c = '0'; c <= '9'; ++c) t[c] = true;
+  for (unsigned k = 0; k < 10; ++k) t[static_cast<unsigned char>(kWideZero) + k] = true;
+  t['%'] = t['{'] = t['<'] = t['\\'] = true;
+  return t;
+}();
+
 Runs runs_in(std::string_view symbols) {
   Runs r;
-  for (std::size_t i = 0; i < symbols.size();) {
+  const std::size_t n = symbols.size();
+  for (std::size_t i = 0; i < n;) {
+    if (!kRunStarts[static_cast<unsigned char>(symbols[i])]) {
+      ++i;
+      continue;
+    }
     const char c = symbols[i];
     std::size_t step = 1;
     if (is_digit(c) || is_wide_digit(c)) {
       r.anchors += number_at(symbols.substr(i), step);
     } else if (starts_markup(c)) {
-      if (const std::size_t n = markup_at(symbols.substr(i))) {
-        const std::uint64_t h = run_hash(symbols.substr(i, n));
+      if (const std::size_t run = markup_at(symbols.substr(i))) {
+        const std::uint64_t h = run_hash(symbols.substr(i, run));
         r.markup += h;
         ++r.markup_runs;
         r.anchors += h;
-        step = n;
+        step = run;
       }
     }
     i += step;
@@ -285,14 +299,27 @@ TextMarks marks_of(std::string_view text, bool utf8, bool wide) {
 QuickMarks quick_marks(std::string_view text, bool utf8) {
   const std::size_t n = text.size();
   if (n == 0) return {};
-  if (utf8) {
-    unsigned high = 0;
-    for (const char c : text) high |= static_cast<unsigned char>(c);
-    if (high >= 0x80) {
-      const TextMarks m = marks_of(text, true, false);
-      return {m.characters, m.markup, m.anchors};
+  // ASCII (most of a translation into a Western language) reads the same in either encoding,
+  // and is its own symbols: looked at for a run's start only.
+  unsigned high = 0;
+  bool runs = false;
+  for (const char c : text) {
+    const auto b = static_cast<unsigned char>(c);
+    high |= b;
+    runs |= kRunStarts[b];
+  }
+  if (high < 0x80) {
+    QuickMarks q{static_cast<std::uint32_t>(n), 0, 0};
+    if (runs) {
+      const Runs r = runs_in(text);
+      q.markup = r.markup;
+      q.anchors = r.anchors;
     }
-    // ASCII reads the same in either encoding.
+    return q;
+  }
+  if (utf8) {
+    const TextMarks m = marks_of(text, true, false);
+    return {m.characters, m.markup, m.anchors};
   }
   char buffer[kBufSize];
   std::string longer;  // a piece is short: a longer text, which only a test gives, is taken here
