@@ -46,14 +46,18 @@ double tail_cost(double x) {
   return table[k] * (1 - f) + table[k + 1] * f;
 }
 
+// One or two entries of a side, as a step takes them. For the original's, what their length
+// predicts of the translation's.
 struct Side {
   double characters = 0;
+  double expected = 0;  // characters * ratio
+  double spread = 0;    // one deviation of the translation's length
   std::uint64_t anchors = 0;
   bool quoted = false;
   bool blank = false;
 };
 
-Side side(std::span<const EntryOutline> entries, std::size_t from, int count) {
+Side side(std::span<const EntryOutline> entries, std::size_t from, int count, double ratio) {
   Side s;
   for (int k = 0; k < count; ++k) {
     const EntryOutline& e = entries[from + static_cast<std::size_t>(k)];
@@ -62,6 +66,24 @@ Side side(std::span<const EntryOutline> entries, std::size_t from, int count) {
     s.quoted = s.quoted || e.quoted;
     s.blank = k == 0 ? e.blank : s.blank && e.blank;
   }
+  s.expected = s.characters * ratio;
+  s.spread = std::sqrt(kVariance * ratio * (std::max(s.characters, 1.0)));
+  return s;
+}
+
+// The sides every step can take, worked out once (each is asked for by every step of a band's
+// width of cells): [0] one entry from each place, [1] two.
+struct Sides {
+  std::vector<Side> one;
+  std::vector<Side> two;
+  const Side& at(std::size_t from, int count) const { return count == 1 ? one[from] : two[from]; }
+};
+
+Sides sides_of(std::span<const EntryOutline> entries, double ratio) {
+  Sides s;
+  s.one.reserve(entries.size());
+  for (std::size_t k = 0; k < entries.size(); ++k) s.one.push_back(side(entries, k, 1, ratio));
+  for (std::size_t k = 0; k + 1 < entries.size(); ++k) s.two.push_back(side(entries, k, 2, ratio));
   return s;
 }
 
@@ -75,16 +97,14 @@ double prior_cost(const StepShape& shape) {
   return costs[static_cast<std::size_t>(&shape - kShapes)];
 }
 
-double step_cost(const StepShape& shape, const Side& o, const Side& t, double ratio) {
-  double cost = prior_cost(shape);
+double step_cost(const StepShape& shape, double prior, const Side& o, const Side& t) {
+  double cost = prior;
   // A line with no counterpart has no length to compare: its cost is its prior's alone (a
   // length cost here made the alignment take a dropped or added line for a merge or a split of
   // its neighbour: measured with bench/like/accuracy.py).
   if (shape.from_original == 0 || shape.from_translation == 0) return cost;
   // How far the translation's length is from what the original's predicts, in deviations.
-  const double expected = o.characters * ratio;
-  const double spread = std::sqrt(kVariance * ratio * (std::max(o.characters, 1.0)));
-  const double delta = std::fabs(t.characters - expected) / spread;
+  const double delta = std::fabs(t.characters - o.expected) / o.spread;
   cost += tail_cost(delta);
   if (shape.from_original > 0 && shape.from_translation > 0) {
     // What both sides keep, since the order of runs does not matter in the sums.
@@ -107,8 +127,10 @@ std::vector<Pairing> align_entries(std::span<const EntryOutline> original,
   // Cell (i, j): the first i entries of the original and j of the translation paired. Only j
   // within `band` of the diagonal is kept.
   const std::size_t gap = n > m ? n - m : m - n;
-  // The true path leaves the diagonal by the difference of the counts and a slip or two more.
-  const std::size_t band = gap + 4;
+  // The true path leaves the diagonal by the difference of the counts and a slip or two more
+  // (the first drift is named the same with 1 or 4 more: bench/like/accuracy.py; each more
+  // costs two cells of every row).
+  const std::size_t band = gap + 2;
   const std::size_t width = 2 * band + 1;
   // Each row's centre, worked out once (a division per cell and step cost more than the step).
   std::vector<std::size_t> centres(n + 1, 0);
@@ -119,6 +141,11 @@ std::vector<Pairing> align_entries(std::span<const EntryOutline> original,
     at = i * width + (j + band - c);
     return true;
   };
+  const Sides from_o = sides_of(original, ratio);
+  const Sides from_t = sides_of(translation, ratio);
+  const Side nothing;  // what a step that takes no entry of a side takes
+  std::array<double, std::size(kShapes)> priors{};
+  for (std::size_t k = 0; k < priors.size(); ++k) priors[k] = prior_cost(kShapes[k]);
   std::vector<double> cost((n + 1) * width, kInfinity);
   std::vector<unsigned char> from((n + 1) * width, 0);
   std::size_t at = 0;
@@ -131,6 +158,13 @@ std::vector<Pairing> align_entries(std::span<const EntryOutline> original,
     for (std::size_t j = low; j <= high; ++j) {
       std::size_t here = 0;
       if (!slot(i, j, here) || (i == 0 && j == 0)) continue;
+      // An empty line typed in place of an entry: the entry after it in the translation has
+      // one before it where the original's has none. Only a tie-break: an empty line added
+      // where nothing was dropped changes no number, and weighed more it drew the guess onto
+      // itself from a dropped line nearby (bench/like/accuracy.py, "empty 2 before a drop":
+      // 28 % named within one entry at 5, 92 % at 1).
+      const bool empty_here =
+          j < m && translation[j].after_empty_line && !(i < n && original[i].after_empty_line);
       for (unsigned k = 0; k < std::size(kShapes); ++k) {
         const StepShape& shape = kShapes[k];
         const auto di = static_cast<std::size_t>(shape.from_original);
@@ -139,16 +173,10 @@ std::vector<Pairing> align_entries(std::span<const EntryOutline> original,
         if (i < di || j < dj || !slot(i - di, j - dj, before) || cost[before] == kInfinity) {
           continue;
         }
-        double c2 =
-            cost[before] + step_cost(shape, side(original, i - di, shape.from_original),
-                                     side(translation, j - dj, shape.from_translation), ratio);
-        // An empty line typed in place of an entry: the entry after it in the translation has
-        // one before it where the original's has none. Only a tie-break: an empty line added
-        // where nothing was dropped changes no number, and weighed more it drew the guess onto
-        // itself from a dropped line nearby (bench/like/accuracy.py, "empty 2 before a drop":
-        // 28 % named within one entry at 5, 92 % at 1).
-        const bool empty_here =
-            j < m && translation[j].after_empty_line && !(i < n && original[i].after_empty_line);
+        const Side& o = shape.from_original == 0 ? nothing : from_o.at(i - di, shape.from_original);
+        const Side& t =
+            shape.from_translation == 0 ? nothing : from_t.at(j - dj, shape.from_translation);
+        double c2 = cost[before] + step_cost(shape, priors[k], o, t);
         if (shape.step == Step::dropped && empty_here) c2 -= 1.0;
         if (c2 < cost[here]) {
           cost[here] = c2;

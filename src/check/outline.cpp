@@ -259,19 +259,34 @@ Runs runs_in(std::string_view symbols) {
 
 }  // namespace
 
-TextMarks marks_of(std::string_view text, bool utf8, bool wide) {
-  TextMarks m;
-  // What it opens with: blanks (all of it, for a blank entry), then maybe a quotation mark.
-  m.blank = true;
+namespace {
+
+// What a text opens with: blanks (all of it, for a blank entry), then maybe a quotation mark.
+struct Opening {
+  bool blank = true;
+  bool quoted = false;
+};
+Opening opening_of(std::string_view text, bool utf8) {
+  Opening o;
   for (std::size_t i = 0; i < text.size();) {
-    const Character c = next_character(text, i, utf8, wide);
+    const Character c = next_character(text, i, utf8, false);
     if (c.symbol != ' ' && c.symbol != '\t') {
-      m.blank = false;
-      m.quoted = c.opens_quote;
+      o.blank = false;
+      o.quoted = c.opens_quote;
       break;
     }
     i += c.size;
   }
+  return o;
+}
+
+}  // namespace
+
+TextMarks marks_of(std::string_view text, bool utf8, bool wide) {
+  TextMarks m;
+  const Opening opening = opening_of(text, utf8);
+  m.blank = opening.blank;
+  m.quoted = opening.quoted;
   // ASCII is its own symbols; other text is translated into a buffer (a piece is short: a longer
   // text, which only a test gives, is taken in a string).
   std::string_view symbols = text;
@@ -345,11 +360,9 @@ std::string_view entry_text(const SectionOutline& s, std::size_t k) {
 
 void complete_marks(SectionOutline& s, bool utf8) {
   for (std::size_t k = 0; k < s.entries.size(); ++k) {
-    const TextMarks m = marks_of(entry_text(s, k), utf8);
-    EntryOutline& e = s.entries[k];
-    e.blank = m.blank;
-    e.quoted = m.quoted;
-    e.anchors = m.anchors;
+    const Opening o = opening_of(entry_text(s, k), utf8);
+    s.entries[k].blank = o.blank;
+    s.entries[k].quoted = o.quoted;
   }
 }
 
