@@ -317,16 +317,16 @@ QuickMarks quick_marks(std::string_view text, bool utf8) {
   // ASCII (most of a translation into a Western language) reads the same in either encoding,
   // and is its own symbols: looked at for a run's start only.
   unsigned high = 0;
-  bool runs = false;
-  for (const char c : text) {
-    const auto b = static_cast<unsigned char>(c);
+  std::size_t first_run = n;  // where the first run may start
+  for (std::size_t i = n; i-- > 0;) {
+    const auto b = static_cast<unsigned char>(text[i]);
     high |= b;
-    runs |= kRunStarts[b];
+    if (kRunStarts[b]) first_run = i;
   }
   if (high < 0x80) {
     QuickMarks q{static_cast<std::uint32_t>(n), 0, 0};
-    if (runs) {
-      const Runs r = runs_in(text);
+    if (first_run < n) {
+      const Runs r = runs_in(text.substr(first_run));
       q.markup = r.markup;
       q.anchors = r.anchors;
     }
