@@ -27,7 +27,9 @@ struct Comparison {
     return keep(bytes);
   }
 
-  Finding at(Kind kind, std::uint64_t line, const SectionOutline& section, std::uint64_t other) {
+  // `section`: a SectionOutline or a NamedSection, whose header the finding names.
+  template <typename Section>
+  Finding at(Kind kind, std::uint64_t line, const Section& section, std::uint64_t other) {
     Finding f;
     f.kind = kind;
     f.line = line;
@@ -164,12 +166,21 @@ void compare_entries(Comparison& c, SectionOutline& o, SectionOutline& t, double
   c.out.findings.push_back(f);
 }
 
+// What pairing names needs of a section once it is read, and all that is held of every one:
+// its header as written, its name, its line.
+struct NamedSection {
+  std::string header;
+  std::string name;
+  std::uint64_t line = 0;
+};
+
 // Sections paired by name, as the game finds them (the first of a name): the original's as they
 // come (only their headers kept), and each of the translation's paired as it comes.
 struct SectionPairs {
-  std::vector<SectionOutline> original;     // entries left out
-  std::vector<SectionOutline> translation;  // entries left out
-  std::unordered_map<std::string, std::size_t> by_name;
+  // A deque: the names stay where they are as it grows, for `by_name` to point into.
+  std::deque<NamedSection> original;
+  std::deque<NamedSection> translation;
+  std::unordered_map<std::string_view, std::size_t> by_name;
   std::vector<bool> paired;        // for each of the original's
   std::vector<std::size_t> pairs;  // for each of the translation's: the original's (npos: none)
   std::vector<bool> cut;           // for each of the translation's: it cuts the one before short
@@ -177,14 +188,14 @@ struct SectionPairs {
 
 // Returns whether it is the first of its name.
 bool add_original(SectionPairs& p, const SectionOutline& o) {
-  p.original.push_back({o.header, o.name, o.line, {}, {}});
+  p.original.push_back({o.header, o.name, o.line});
   p.paired.push_back(false);
-  return p.by_name.emplace(o.name, p.original.size() - 1).second;
+  return p.by_name.emplace(p.original.back().name, p.original.size() - 1).second;
 }
 
 // The original's section that `t` pairs with (npos: none).
 std::size_t pair_translation(SectionPairs& p, const SectionOutline& t) {
-  p.translation.push_back({t.header, t.name, t.line, {}, {}});
+  p.translation.push_back({t.header, t.name, t.line});
   p.pairs.push_back(std::string::npos);
   p.cut.push_back(false);
   const auto found = p.by_name.find(t.name);
@@ -228,7 +239,7 @@ void tell_moved(Comparison& c, const SectionPairs& p) {
       --wanted;
       continue;
     }
-    const SectionOutline& t = p.translation[at[k]];
+    const NamedSection& t = p.translation[at[k]];
     moved.push_back(c.at(Kind::section_order, t.line, t, p.original[o].line));
   }
   // Before the others: on a header line, the order comes before what its entries show.
@@ -237,7 +248,7 @@ void tell_moved(Comparison& c, const SectionPairs& p) {
 
 // Whether `t` is `o`'s very name in a translation saved as UTF-8 without a mark, which the game
 // reads as Shift_JIS: the encoding, not a translation, is why they differ.
-bool same_saved_as_utf8(const Comparison& c, const SectionOutline& o, const SectionOutline& t) {
+bool same_saved_as_utf8(const Comparison& c, const NamedSection& o, const NamedSection& t) {
   return c.translation.utf8 && !c.translation.marked && !c.original.utf8 &&
          c.original.as_characters && c.original.as_characters(o.name) == t.name;
 }
@@ -249,7 +260,7 @@ void tell_unpaired(Comparison& c, const SectionPairs& p) {
   std::vector<bool> stands_in(p.translation.size(), false);
   for (std::size_t k = 0; k < p.original.size(); ++k) {
     if (p.paired[k]) continue;
-    const SectionOutline& o = p.original[k];
+    const NamedSection& o = p.original[k];
     const bool in_place = k < p.translation.size() && p.pairs[k] == std::string::npos &&
                           !p.cut[k] && !stands_in[k];
     Finding f = c.at(Kind::section_missing, in_place ? p.translation[k].line : 1, o, o.line);
@@ -263,7 +274,7 @@ void tell_unpaired(Comparison& c, const SectionPairs& p) {
   }
   for (std::size_t k = 0; k < p.translation.size(); ++k) {
     if (p.pairs[k] != std::string::npos || stands_in[k] || p.cut[k]) continue;
-    const SectionOutline& t = p.translation[k];
+    const NamedSection& t = p.translation[k];
     // A name the original has, used twice here: the check's E106 says all there is to say.
     if (p.by_name.contains(t.name)) continue;
     c.out.findings.push_back(c.at(Kind::section_added, t.line, t, 0));
