@@ -326,10 +326,36 @@ void compare_keys(Comparison& c, const std::vector<std::size_t>& sections) {
 
 // A pair of sections whose comparison waits for the translation's next section, which may be a
 // line the translator added ("[TN: umbrella = kasa]") that the game takes for a section header.
+// With it, the two languages' ratio of lengths, from the sections compared so far: one drifted
+// section hardly moves it once a few are read.
 struct Pending {
   bool any = false;
   SectionOutline original;
   SectionOutline translation;
+  double characters[2] = {0, 0};  // of the sections compared: the original's, the translation's
+
+  // The ratio with the pair's lengths (and `more`'s, a section that may belong to it).
+  double ratio_with(const SectionOutline* more) const {
+    double o = characters[0];
+    double t = characters[1];
+    for (const EntryOutline& e : original.entries) o += e.characters;
+    for (const EntryOutline& e : translation.entries) t += e.characters;
+    if (more != nullptr) {
+      for (const EntryOutline& e : more->entries) t += e.characters;
+    }
+    return o > 0 && t > 0 ? t / o : 1.0;
+  }
+
+  // Compares the pair, if there is one; the room of its original's section goes to `spare`.
+  void compare(Comparison& c, std::vector<SectionOutline>& spare) {
+    if (!any) return;
+    any = false;
+    const double ratio = ratio_with(nullptr);
+    for (const EntryOutline& e : original.entries) characters[0] += e.characters;
+    for (const EntryOutline& e : translation.entries) characters[1] += e.characters;
+    compare_entries(c, original, translation, ratio);
+    spare.push_back(std::move(original));
+  }
 };
 
 // `a`'s entries and then `b`'s, as one section named as `a`.
@@ -412,31 +438,8 @@ Likeness compare_stories(
     }
     return true;
   };
-  // The two languages' ratio of lengths, from the sections paired so far: one drifted section
-  // hardly moves it once a few are read.
-  double characters[2] = {0, 0};
   Pending pending;
   SectionOutline joined;
-  // The ratio with the pending pair's lengths (and `more`'s, a section that may belong to it).
-  const auto ratio_with = [&](const SectionOutline* more) {
-    double o = characters[0];
-    double t = characters[1];
-    for (const EntryOutline& e : pending.original.entries) o += e.characters;
-    for (const EntryOutline& e : pending.translation.entries) t += e.characters;
-    if (more != nullptr) {
-      for (const EntryOutline& e : more->entries) t += e.characters;
-    }
-    return o > 0 && t > 0 ? t / o : 1.0;
-  };
-  const auto compare_pending = [&] {
-    if (!pending.any) return;
-    pending.any = false;
-    const double ratio = ratio_with(nullptr);
-    for (const EntryOutline& e : pending.original.entries) characters[0] += e.characters;
-    for (const EntryOutline& e : pending.translation.entries) characters[1] += e.characters;
-    compare_entries(c, pending.original, pending.translation, ratio);
-    spare.push_back(std::move(pending.original));
-  };
   SectionOutline t;
   while (next_section(translation, t)) {
     if (!story.by_name.contains(t.name) && read_original(&t.name) &&
@@ -446,11 +449,11 @@ Likeness compare_stories(
     }
     const std::size_t k = pair_translation(story, t);
     if (k == std::string::npos && !story.by_name.contains(t.name) &&
-        join_cut(c, pending, t, ratio_with(&t), joined)) {
+        join_cut(c, pending, t, pending.ratio_with(&t), joined)) {
       story.cut.back() = true;
       continue;
     }
-    compare_pending();
+    pending.compare(c, spare);
     const auto o = held.find(k);
     if (o == held.end()) {
       if (list) c.out.pairs.resize(c.out.pairs.size() + t.entries.size());
@@ -461,7 +464,7 @@ Likeness compare_stories(
     std::swap(pending.translation, t);
     pending.any = true;
   }
-  compare_pending();
+  pending.compare(c, spare);
   held.clear();
   while (read_original(nullptr)) {
   }
