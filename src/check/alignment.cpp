@@ -125,62 +125,69 @@ std::vector<Pairing> align_entries(std::span<const EntryOutline> original,
   const std::size_t m = translation.size();
 
   // Cell (i, j): the first i entries of the original and j of the translation paired. Only j
-  // within `band` of the diagonal is kept.
+  // within `band` of the diagonal is kept: row i holds j from first[i] on, `width` of them (a
+  // row may start before 0 or end past m: those cells are never reached).
   const std::size_t gap = n > m ? n - m : m - n;
   // The true path leaves the diagonal by the difference of the counts and a slip or two more
   // (the first drift is named the same with 1 or 4 more: bench/like/accuracy.py; each more
   // costs two cells of every row).
   const std::size_t band = gap + 2;
-  const std::size_t width = 2 * band + 1;
-  // Each row's centre, worked out once (a division per cell and step cost more than the step).
-  std::vector<std::size_t> centres(n + 1, 0);
-  for (std::size_t i = 0; i <= n && n > 0; ++i) centres[i] = i * m / n;
-  const auto slot = [&](std::size_t i, std::size_t j, std::size_t& at) {
-    const std::size_t c = centres[i];
-    if (j + band < c || j > c + band) return false;
-    at = i * width + (j + band - c);
-    return true;
+  const auto width = static_cast<std::ptrdiff_t>(2 * band + 1);
+  std::vector<std::ptrdiff_t> first(n + 1, -static_cast<std::ptrdiff_t>(band));
+  for (std::size_t i = 0; i <= n && n > 0; ++i) {
+    first[i] = static_cast<std::ptrdiff_t>(i * m / n) - static_cast<std::ptrdiff_t>(band);
+  }
+  const auto cell = [&](std::size_t i, std::ptrdiff_t x) {
+    return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) * width + x);
   };
   const Sides from_o = sides_of(original, ratio);
   const Sides from_t = sides_of(translation, ratio);
   const Side nothing;  // what a step that takes no entry of a side takes
   std::array<double, std::size(kShapes)> priors{};
   for (std::size_t k = 0; k < priors.size(); ++k) priors[k] = prior_cost(kShapes[k]);
-  std::vector<double> cost((n + 1) * width, kInfinity);
-  std::vector<unsigned char> from((n + 1) * width, 0);
-  std::size_t at = 0;
-  slot(0, 0, at);
-  cost[at] = 0;
+  std::vector<double> cost((n + 1) * static_cast<std::size_t>(width), kInfinity);
+  std::vector<unsigned char> from(cost.size(), 0);
+  cost[cell(0, -first[0])] = 0;
+  // Row by row, and in each row step by step in the order of kShapes (the first of equal costs
+  // wins, as cell by cell): a step's earlier cell is in an earlier row, or for an added line
+  // the cell before in this row, which every step has reached by then.
   for (std::size_t i = 0; i <= n; ++i) {
-    const std::size_t c = centres[i];
-    const std::size_t low = c > band ? c - band : 0;
-    const std::size_t high = std::min(m, c + band);
-    for (std::size_t j = low; j <= high; ++j) {
-      std::size_t here = 0;
-      if (!slot(i, j, here) || (i == 0 && j == 0)) continue;
+    const std::ptrdiff_t x_low = std::max<std::ptrdiff_t>(0, -first[i]);
+    const std::ptrdiff_t x_high =
+        std::min<std::ptrdiff_t>(width - 1, static_cast<std::ptrdiff_t>(m) - first[i]);
+    double* here = &cost[cell(i, 0)];
+    unsigned char* here_from = &from[cell(i, 0)];
+    for (unsigned k = 0; k < std::size(kShapes); ++k) {
+      const StepShape& shape = kShapes[k];
+      const auto di = static_cast<std::size_t>(shape.from_original);
+      const auto dj = static_cast<std::ptrdiff_t>(shape.from_translation);
+      if (i < di) continue;
+      const double* earlier = &cost[cell(i - di, 0)];
+      // Cell x of this row comes from cell x + shift of the earlier one.
+      const std::ptrdiff_t shift = first[i] - first[i - di] - dj;
+      const std::ptrdiff_t low = std::max(x_low, -shift);
+      const std::ptrdiff_t high = std::min(x_high, width - 1 - shift);
+      const Side& o = di == 0 ? nothing : from_o.at(i - di, shape.from_original);
       // An empty line typed in place of an entry: the entry after it in the translation has
       // one before it where the original's has none. Only a tie-break: an empty line added
       // where nothing was dropped changes no number, and weighed more it drew the guess onto
       // itself from a dropped line nearby (bench/like/accuracy.py, "empty 2 before a drop":
       // 28 % named within one entry at 5, 92 % at 1).
-      const bool empty_here =
-          j < m && translation[j].after_empty_line && !(i < n && original[i].after_empty_line);
-      for (unsigned k = 0; k < std::size(kShapes); ++k) {
-        const StepShape& shape = kShapes[k];
-        const auto di = static_cast<std::size_t>(shape.from_original);
-        const auto dj = static_cast<std::size_t>(shape.from_translation);
-        std::size_t before = 0;
-        if (i < di || j < dj || !slot(i - di, j - dj, before) || cost[before] == kInfinity) {
-          continue;
+      const bool empty_in_original = i < n && original[i].after_empty_line;
+      for (std::ptrdiff_t x = low; x <= high; ++x) {
+        const double before = earlier[x + shift];
+        if (before == kInfinity) continue;  // out of reach, or before the start
+        const auto j = static_cast<std::size_t>(first[i] + x);
+        const Side& t = dj == 0 ? nothing : from_t.at(j - static_cast<std::size_t>(dj),
+                                                       shape.from_translation);
+        double c2 = before + step_cost(shape, priors[k], o, t);
+        if (shape.step == Step::dropped && j < m && translation[j].after_empty_line &&
+            !empty_in_original) {
+          c2 -= 1.0;
         }
-        const Side& o = shape.from_original == 0 ? nothing : from_o.at(i - di, shape.from_original);
-        const Side& t =
-            shape.from_translation == 0 ? nothing : from_t.at(j - dj, shape.from_translation);
-        double c2 = cost[before] + step_cost(shape, priors[k], o, t);
-        if (shape.step == Step::dropped && empty_here) c2 -= 1.0;
-        if (c2 < cost[here]) {
-          cost[here] = c2;
-          from[here] = static_cast<unsigned char>(k);
+        if (c2 < here[x]) {
+          here[x] = c2;
+          here_from[x] = static_cast<unsigned char>(k);
         }
       }
     }
@@ -189,9 +196,9 @@ std::vector<Pairing> align_entries(std::span<const EntryOutline> original,
   std::size_t i = n;
   std::size_t j = m;
   while (i > 0 || j > 0) {
-    std::size_t here = 0;
-    if (!slot(i, j, here)) break;  // cannot happen: the band holds the corner
-    const StepShape& shape = kShapes[from[here]];
+    const std::size_t at = cell(i, static_cast<std::ptrdiff_t>(j) - first[i]);
+    if (cost[at] == kInfinity) break;  // cannot happen: the band reaches the corner
+    const StepShape& shape = kShapes[from[at]];
     i -= static_cast<std::size_t>(shape.from_original);
     j -= static_cast<std::size_t>(shape.from_translation);
     path.push_back({shape.step, i, j});
