@@ -378,11 +378,11 @@ void join_sections(const SectionOutline& a, const SectionOutline& b, SectionOutl
 // that section short, and its entries belong there. If so, they are joined in `p` and it is told
 // on that line (unless that line is the section's own header, split by a lone CR, which the
 // check tells).
-bool join_cut(Comparison& c, Pending& p, const SectionOutline& next, double ratio,
-              SectionOutline& joined) {
+bool join_cut(Comparison& c, Pending& p, const SectionOutline& next, SectionOutline& joined) {
   const std::size_t has = p.translation.entries.size();
   const std::size_t wants = p.original.entries.size();
   if (!p.any || has >= wants || next.entries.size() != wants - has) return false;
+  const double ratio = p.ratio_with(&next);
   join_sections(p.translation, next, joined);
   complete_marks(joined, c.translation.utf8);
   complete_marks(p.original, c.original.utf8);
@@ -449,7 +449,7 @@ Likeness compare_stories(
     }
     const std::size_t k = pair_translation(story, t);
     if (k == std::string::npos && !story.by_name.contains(t.name) &&
-        join_cut(c, pending, t, pending.ratio_with(&t), joined)) {
+        join_cut(c, pending, t, joined)) {
       story.cut.back() = true;
       continue;
     }

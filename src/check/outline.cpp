@@ -257,10 +257,6 @@ Runs runs_in(std::string_view symbols) {
   return r;
 }
 
-}  // namespace
-
-namespace {
-
 // What a text opens with: blanks (all of it, for a blank entry), then maybe a quotation mark.
 struct Opening {
   bool blank = true;

@@ -48,14 +48,14 @@ struct HeaderKey {
   std::uint64_t line = 0;
 };
 
-// A story read one section at a time, so that a comparison holds no more of it than the section
-// in hand: its header part (read when it is opened: the reader's sections, the first named by
-// nothing and holding the keys above the first header, and their keys), then its sections, the
-// marker's own "[story]" first when there is one.
 // A story's bytes as characters (UTF-8), as it is read: what a name of one story is, beside a
 // name of the other saved in another encoding.
 using AsCharacters = std::function<std::string(std::string_view)>;
 
+// A story read one section at a time, so that a comparison holds no more of it than the section
+// in hand: its header part (read when it is opened: the reader's sections, the first named by
+// nothing and holding the keys above the first header, and their keys), then its sections, the
+// marker's own "[story]" first when there is one.
 struct OutlineReader {
   std::unique_ptr<StoryWalk> walk = std::make_unique_for_overwrite<StoryWalk>();
   bool utf8 = false;  // read as UTF-8 (else as code page 932)
