@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,29 @@ class CheckHost {
     beside();
     here();
   }
+
+  // --html writes one file, FILE, by way of a new one beside it, which takes its place once it
+  // is whole: a page cut short by a full disk never stands in for a good one.
+  // Whether the names `a` and `b` are one existing ordinary file (a link is its file).
+  virtual bool same_file(const char* a, const char* b) {
+    (void)a;
+    (void)b;
+    return false;
+  }
+  // Creates `name`, which must not exist yet (nothing at that name is followed or emptied), for
+  // writing through Io; false when it exists or cannot be made.
+  virtual bool create_new_file(const std::string& name, std::intptr_t& file) {
+    (void)name;
+    (void)file;
+    return false;
+  }
+  // Puts `from` in the place of `to`, which goes, in one step where the system has one.
+  virtual bool move_file(const std::string& from, const std::string& to) {
+    (void)from;
+    (void)to;
+    return false;
+  }
+  virtual void remove_file(const std::string& name) { (void)name; }
 };
 
 }  // namespace story2ini::check

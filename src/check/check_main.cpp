@@ -14,6 +14,7 @@
 #include "check/finding_table.h"
 #include "check/likeness.h"
 #include "check/outline.h"
+#include "check/page_run.h"
 #include "check/report.h"
 #include "check/story_check.h"
 #include "messages.h"
@@ -33,11 +34,12 @@ constexpr std::string_view kReadFailedCode = "E002";
 std::string_view help(Language language) {
   if (language == Language::japanese) {
     return "使い方: story2ini-check [--list] [--all] [--ignore=コード,...] [--like=原文]\n"
-           "                        [--format=gnu|msvc] [--encoding=utf-8] [ファイル]\n"
+           "                        [--html=ページ] [--format=gnu|msvc] [--encoding=utf-8]\n"
+           "                        [ファイル]\n"
            "ファイル（省略時はカレントフォルダーの story.txt）を story2ini と同じ方法で読み、\n"
            "story2ini と、story.ini を読むゲームがそれをどう扱うかを行ごとに報告します。\n"
-           "ファイルは何も書きません（ファイル名を受け取るのはこのプログラムだけで、\n"
-           "story2ini はいつも story.txt を変換します）。\n"
+           "--html を指定しない限り、ファイルは何も書きません（ファイル名を受け取るのは\n"
+           "このプログラムだけで、story2ini はいつも story.txt を変換します）。\n"
            "\n"
            "  --list     エントリ行をすべて「ファイル:行: [セクション] 番号」の形で表示する\n"
            "  --all      E122、E123、W206、W209、W216 を種類ごとに 20 件、W223 を 1 件で\n"
@@ -45,6 +47,8 @@ std::string_view help(Language language) {
            "  --ignore=コード,...  そのコードの指摘を表示も数えもしない\n"
            "  --like=原文  翻訳を原文と比べ、セクション、エントリの数、ずれ始めるところ、\n"
            "             マークアップを調べる（--list では各エントリに原文の行を示す）\n"
+           "  --html=ページ  報告に加えて、ゲームに表示されるものを行ごとに見せるページ\n"
+           "             （HTML）を書く（--like では翻訳と原文を並べる）\n"
            "  --format=gnu   「ファイル:行:桁:」の形（桁はバイト）。Windows 以外での既定\n"
            "  --format=msvc  「ファイル(行,桁):」の形（桁は文字）。Windows での既定\n"
            "  --encoding=utf-8  Windows でパイプやファイルに出すとき、コンソールのコード\n"
@@ -56,11 +60,11 @@ std::string_view help(Language language) {
            "読めない\n";
   }
   return "Usage: story2ini-check [--list] [--all] [--ignore=CODE,...] [--like=ORIGINAL]\n"
-         "                      [--format=gnu|msvc] [--encoding=utf-8] [FILE]\n"
+         "                      [--html=PAGE] [--format=gnu|msvc] [--encoding=utf-8] [FILE]\n"
          "Reads FILE (story.txt in the current folder when none is given) as story2ini reads\n"
          "story.txt, and tells line by line what story2ini and a game that reads story.ini\n"
-         "will make of it. Writes no file. (Only this program takes a file name: story2ini\n"
-         "always converts story.txt.)\n"
+         "will make of it. Writes no file unless --html is given. (Only this program takes a\n"
+         "file name: story2ini always converts story.txt.)\n"
          "\n"
          "  --list     list every entry line as FILE:LINE: [section] NUMBER\n"
          "  --all      show every finding, not 20 each of E122, E123, W206, W209 and\n"
@@ -68,6 +72,8 @@ std::string_view help(Language language) {
          "  --ignore=CODE,...  neither show nor count findings with these codes\n"
          "  --like=ORIGINAL  compare FILE, a translation, with ORIGINAL: sections, entry\n"
          "             counts, where entries drift, markup (--list: each entry's original line)\n"
+         "  --html=PAGE  also write PAGE, a page (HTML) of what the game will show, line by\n"
+         "             line (with --like: the translation beside its original)\n"
          "  --format=gnu   FILE:LINE:COLUMN: (the column in bytes); the default but on Windows\n"
          "  --format=msvc  FILE(LINE,COLUMN): (the column in characters); the default on Windows\n"
          "  --encoding=utf-8  on Windows, write to a pipe or a file in UTF-8, not in the\n"
@@ -151,6 +157,7 @@ struct CheckOptions {
   bool all = false;
   std::array<bool, kKindCount> ignored{};
   const char* like = nullptr;  // --like: the original a translation is compared with
+  const char* html = nullptr;  // --html: the page to write
   ReportForm form = ReportForm::gnu;
 };
 
@@ -223,6 +230,15 @@ std::optional<int> take_option(int argc, char** argv, int& i, CheckHost& host, L
                           {});
     }
     o.like = arg == "--like" ? argv[++i] : argv[i] + 7;
+  } else if (arg.substr(0, 7) == "--html=" || arg == "--html") {
+    if ((arg == "--html" && i + 1 == argc) || arg == "--html=") {
+      return option_error(host, ja,
+                          ja ? "--html にはページのファイル名を指定してください（例: "
+                               "--html=story.html）。"
+                             : "--html takes the page's file name (such as --html=story.html).",
+                          {});
+    }
+    o.html = arg == "--html" ? argv[++i] : argv[i] + 7;
   } else if (arg.substr(0, 11) == "--encoding=") {
     const std::string_view value = arg.substr(11);
     if (value != "utf-8" && value != "UTF-8" && value != "utf8" && value != "UTF8") {
@@ -353,7 +369,8 @@ void compare(Io& io, CheckHost& host, const CheckOptions& o, Comparison& c) {
 
 // The end of the report: what the comparison found, a failed read, the summary; the exit status.
 int finish_report(CheckHost& host, const CheckOptions& o, Language language, const CheckSummary& s,
-                  const Comparison& c, Report& report, const std::string& shown_name) {
+                  const Comparison& c, Report& report, const std::string& shown_name,
+                  PageRun& page) {
   const bool ja = language == Language::japanese;
   if (!s.opened) {
     host.write(finding_line(
@@ -373,6 +390,10 @@ int finish_report(CheckHost& host, const CheckOptions& o, Language language, con
     report.left_out_lines();
     report.line(shown_name + ": " + summary(s, report, language));
   }
+  if (page.file != nullptr) {
+    page.facts.summary = shown_name + ": " + summary(s, report, language);
+    left_out_words(report, shown_name, language, page.facts);
+  }
   report.flush();
   if (host.report_failed()) {
     host.write_error(ja ? "story2ini-check: 結果を書き出せませんでした。\n"
@@ -389,8 +410,16 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   CheckOptions o;
   o.form = form;
   if (std::optional<int> status = read_command_line(argc, argv, host, language, o)) return *status;
+  PageRun page;
+  page.file = o.html;
+  if (o.html != nullptr) {
+    if (std::optional<int> status = check_page_request(io, host, language, o.name, o.like, page)) {
+      return *status;
+    }
+  }
   Comparison c;
   ReportOptions options{language, o.form, o.list, o.all, o.ignored, nullptr, {}};
+  if (o.html != nullptr) options.page = &page.facts.findings;
   if (o.like != nullptr) {
     if (std::optional<int> status = prepare_comparison(io, host, o, language, c)) return *status;
     options.pairs = &c.likeness.pairs;
@@ -423,7 +452,15 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
                                 : "reading failed part-way; nothing is compared"));
     return kErrors;
   }
-  return finish_report(host, o, language, s, c, report, shown_name);
+  const int status = finish_report(host, o, language, s, c, report, shown_name, page);
+  if (o.html == nullptr || !s.opened) return status;
+  page.facts.language = language;
+  page.facts.name = shown_name;
+  page.facts.whole = story_size(io, o.name) <= kWholePageLimit;
+  return make_page(io, host, page, host.argument_text(o.html),
+                   [&](PageFile& file) {
+                     return write_story_page(io, host, o.name, page.survey.utf8, page.facts, file);
+                   }, status);
 }
 
 }  // namespace story2ini::check

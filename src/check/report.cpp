@@ -87,7 +87,7 @@ void Report::finding(const Finding& f) {
     return;
   }
   ++counts_[static_cast<int>(row.severity)];
-  if (options_.list) return;
+  if (options_.list && options_.page == nullptr) return;
   const auto k = static_cast<int>(f.kind);
   // Findings that one odd byte can repeat on every line (a file in another encoding, a binary
   // file) are shown a few times per kind, unless --all is given; the rest are counted.
@@ -101,9 +101,14 @@ void Report::finding(const Finding& f) {
                          shown_story_text(t.key),   shown_story_text(t.name),
                          shown_story_text(t.into),  shown_story_text(t.after),
                          shown_story_text(t.quoted)};
+  std::string words = describe(f, texts, options_.language);
+  if (options_.page != nullptr) {
+    options_.page->push_back({about_whole_file(f.kind) ? 0 : f.line, f.char_column, f.kind, words});
+    if (options_.list) return;
+  }
   const bool msvc = options_.form == ReportForm::msvc;
   std::string told = finding_line(options_.form, name_, f.line, msvc ? f.char_column : f.column,
-                                  row.severity, row.code, describe(f, texts, options_.language));
+                                  row.severity, row.code, words);
   if (streaming_) {
     text_ += told;
     if (text_.size() >= kReportChunk) flush();

@@ -23,6 +23,14 @@ std::string finding_line(ReportForm form, const std::string& name, std::uint64_t
                          std::uint64_t column, Severity severity, std::string_view code,
                          const std::string& words);
 
+// A finding as the page (--html) shows it on its line: the report's words, in its language.
+struct ShownFinding {
+  std::uint64_t line = 0;
+  std::uint64_t column = 0;  // in characters; 0 for the line as a whole
+  Kind kind = Kind::no_marker;
+  std::string words;
+};
+
 struct ReportOptions {
   Language language = Language::english;
   ReportForm form = ReportForm::gnu;
@@ -34,6 +42,8 @@ struct ReportOptions {
   // original's name as shown.
   const std::vector<PairedLines>* pairs = nullptr;
   std::string original;
+  // --html: every finding the report shows (or would show, with --list) goes here too.
+  std::vector<ShownFinding>* page = nullptr;
 };
 
 // The report as the walk goes: each finding (or, with --list, each entry) as a line, collected
@@ -61,6 +71,8 @@ class Report final : public Listener {
 
   std::uint64_t count(Severity s) const { return counts_[static_cast<int>(s)]; }
   std::uint64_t ignored() const { return ignored_; }
+  // The findings of `kind` that the cap on repeats left out.
+  std::uint64_t left_out_count(Kind kind) const { return left_out_[static_cast<int>(kind)]; }
 
  private:
   // The findings held so far go into the text, in line order.

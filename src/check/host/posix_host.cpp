@@ -1,4 +1,6 @@
 #include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
 #include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,6 +87,28 @@ class PosixCheckHost final : public CheckHost {
     if (::access(name, R_OK) != 0 && errno == EACCES) return OpenProblem::denied;
     return OpenProblem::other;
   }
+
+  bool same_file(const char* a, const char* b) override {
+    struct stat x;
+    struct stat y;
+    return ::stat(a, &x) == 0 && ::stat(b, &y) == 0 && S_ISREG(x.st_mode) && S_ISREG(y.st_mode) &&
+           x.st_dev == y.st_dev && x.st_ino == y.st_ino;
+  }
+
+  bool create_new_file(const std::string& name, std::intptr_t& file) override {
+    int fd;
+    do fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    while (fd == -1 && errno == EINTR);
+    if (fd == -1) return false;
+    file = fd;
+    return true;
+  }
+
+  bool move_file(const std::string& from, const std::string& to) override {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+  }
+
+  void remove_file(const std::string& name) override { ::unlink(name.c_str()); }
 
   void at_once(const std::function<void()>& beside, const std::function<void()>& here) override {
     std::thread thread;

@@ -147,6 +147,44 @@ class Win32CheckHost final : public CheckHost {
   std::string argument_text(std::string_view bytes) override { return utf8_or_escaped(bytes); }
 
   bool takes_dropped_files() const override { return true; }
+
+  bool same_file(const char* a, const char* b) override {
+    const auto look = [](const char* name) {
+      return CreateFileW(wide(name, CP_UTF8).c_str(), FILE_READ_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    HANDLE x = look(a);
+    HANDLE y = look(b);
+    BY_HANDLE_FILE_INFORMATION p;
+    BY_HANDLE_FILE_INFORMATION q;
+    const bool same = x != INVALID_HANDLE_VALUE && y != INVALID_HANDLE_VALUE &&
+                      GetFileType(x) == FILE_TYPE_DISK && GetFileType(y) == FILE_TYPE_DISK &&
+                      GetFileInformationByHandle(x, &p) && GetFileInformationByHandle(y, &q) &&
+                      !(p.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                      p.dwVolumeSerialNumber == q.dwVolumeSerialNumber &&
+                      p.nFileIndexHigh == q.nFileIndexHigh && p.nFileIndexLow == q.nFileIndexLow;
+    if (x != INVALID_HANDLE_VALUE) CloseHandle(x);
+    if (y != INVALID_HANDLE_VALUE) CloseHandle(y);
+    return same;
+  }
+
+  bool create_new_file(const std::string& name, std::intptr_t& file) override {
+    HANDLE h = CreateFileW(wide(name, CP_UTF8).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    file = reinterpret_cast<std::intptr_t>(h);
+    return true;
+  }
+
+  bool move_file(const std::string& from, const std::string& to) override {
+    return MoveFileExW(wide(from, CP_UTF8).c_str(), wide(to, CP_UTF8).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  }
+
+  void remove_file(const std::string& name) override {
+    DeleteFileW(wide(name, CP_UTF8).c_str());
+  }
   OpenProblem why_not_opened(const char* name) override {
     const DWORD attributes = GetFileAttributesW(wide(name, CP_UTF8).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {

@@ -1,0 +1,319 @@
+#include "check/page.h"
+
+#include <array>
+
+#include "check/code_about.h"
+#include "check/escaped_text.h"
+#include "check/finding_table.h"
+
+namespace story2ini::check {
+namespace {
+
+// The page is handed to the system in pieces of about this size.
+constexpr std::size_t kPageChunk = std::size_t{256} * 1024;
+
+// The page's look. Severities by colour and by word; rows from a drift on, shaded. Filters are
+// check boxes that the style alone reads (no script runs).
+constexpr std::string_view kStyle =
+    "body{font-family:'Noto Sans CJK JP','Noto Sans JP',Meiryo,'Yu Gothic',sans-serif;"
+    "margin:1.5em;color:#1b1b1b;background:#fff}"
+    "h1{font-size:1.4em;margin:0 0 .3em}h2{font-size:1.15em;margin:1.2em 0 .4em}"
+    ".summary{font-weight:bold}"
+    "table.story{border-collapse:collapse;width:100%;table-layout:fixed}"
+    "table.story th,table.story td{border-bottom:1px solid #e3e3e3;padding:.15em .4em;"
+    "vertical-align:top;text-align:left}"
+    "table.story th{background:#f3f3f3;position:sticky;top:0}"
+    "col.n{width:4.5em}col.i{width:26%}"
+    "td.n{color:#666;text-align:right;font-variant-numeric:tabular-nums}"
+    "td.n a{color:inherit;text-decoration:none}"
+    "td.t{white-space:pre-wrap;overflow-wrap:anywhere}"
+    "td.i{color:#333;font-size:.92em}"
+    "tr.hp td.t,tr.hp td.i{color:#777}"
+    "tr.sec td{border-top:2px solid #999;font-weight:bold}"
+    "tr.blank td.t{background:#fafafa}"
+    "tr.drift td{background:#fff7e6}"
+    "tr.head th{background:#e9eef5;font-size:1.05em}"
+    "td.none{background:repeating-linear-gradient(135deg,#f6f6f6 0 6px,#fff 6px 12px)}"
+    ".x{color:#a000a0;background:#f7e8f7;border-radius:2px}"
+    ".g{color:#8a1c00}.m{color:#555}"
+    "tr.f td.w{border-left:4px solid;padding-left:.5em}"
+    "tr.f.e td.w{border-color:#c00020;background:#fdecee}"
+    "tr.f.w td.w{border-color:#c77700;background:#fff4df}"
+    "tr.f.nt td.w{border-color:#2f6fb3;background:#eef4fb}"
+    ".sev{font-weight:bold;margin-right:.4em}"
+    ".e .sev{color:#b0001c}.w .sev{color:#935800}.nt .sev{color:#245a94}"
+    "a.code{font-family:monospace;margin-right:.4em}"
+    "ol.findings{padding-left:1.5em}ol.findings li{margin:.15em 0}"
+    "dl.codes dt{font-weight:bold;margin-top:.6em}dl.codes dd{margin-left:1.5em}"
+    ".filters label{margin-right:1em}"
+    "body:has(#hide-e:checked) .e,body:has(#hide-w:checked) .w,"
+    "body:has(#hide-n:checked) .nt{display:none}"
+    "body:has(#only-found:checked) table.story tbody tr:not(.found):not(.f):not(.head)"
+    "{display:none}"
+    ":target{outline:2px solid #2f6fb3}";
+
+constexpr PageWord kTitleWord{"what the game will show", "ゲームに表示されるもの"};
+constexpr PageWord kBesideWord{"beside its original {}", "原文 {} と並べて"};
+constexpr PageWord kFindingsWord{"Findings", "指摘"};
+constexpr PageWord kNoFindingsWord{"No findings.", "指摘はありません。"};
+constexpr PageWord kStoryWord{"The story, line by line", "台本（1 行ずつ）"};
+constexpr PageWord kPairWord{"The translation beside its original, entry by entry",
+                             "翻訳と原文（エントリごと）"};
+constexpr PageWord kCodesWord{"Codes", "コード一覧"};
+constexpr PageWord kLineWord{"line {}", "{} 行目"};
+constexpr PageWord kWholeFileWord{"the whole file", "ファイル全体"};
+constexpr PageWord kHideWord{"hide {}", "{}を隠す"};
+constexpr PageWord kOnlyFoundWord{"only lines with findings", "指摘のある行だけ"};
+constexpr PageWord kLeftOutWord{
+    "The story is larger than a page can show whole: only the {} with findings are shown.",
+    "台本が大きく、ページに全体を表示できません。指摘のある {} だけを表示しています。"};
+constexpr PageWord kSectionsLeftWord{"{} sections without findings are left out.",
+                                     "指摘のないセクション {} 個を省きました。"};
+constexpr PageWord kDriftLegendWord{
+    "Shaded rows: from the first place where a section's entries stop pairing one to one, to "
+    "the end of the section.",
+    "色のついた行: セクションのエントリが 1 対 1 に対応しなくなる最初の場所から、セクションの"
+    "終わりまで。"};
+
+constexpr std::array<PageWord, 3> kSeverityWords{
+    {{"note", "備考"}, {"warning", "警告"}, {"error", "エラー"}}};
+constexpr std::array<PageWord, 3> kSeveritiesWords{
+    {{"notes", "備考"}, {"warnings", "警告"}, {"errors", "エラー"}}};
+constexpr std::array<const char*, 3> kSeverityClass{"nt", "w", "e"};
+
+void append_hex(std::string& out, unsigned value, int digits) {
+  static const char hex[] = "0123456789ABCDEF";
+  for (int shift = (digits - 1) * 4; shift >= 0; shift -= 4) out += hex[(value >> shift) & 15];
+}
+
+void finding_words(const PageFacts& facts, const ShownFinding& f, std::string& out) {
+  const KindRow& row = row_of(f.kind);
+  const auto s = static_cast<std::size_t>(row.severity);
+  out += "<span class=\"sev\">";
+  out += word(kSeverityWords[s], facts.language);
+  out += "</span><a class=\"code\" href=\"#";
+  out += row.code;
+  out += "\">";
+  out += row.code;
+  out += "</a>";
+  append_html(out, f.words);
+}
+
+}  // namespace
+
+PageProblem open_page(Io& io, CheckHost& host, const char* name, PageFile& page) {
+  page.io = &io;
+  page.host = &host;
+  page.name = name;
+  // A name of our own beside FILE: made anew, so that nothing already there is written through.
+  for (int n = 0; n < 100; ++n) {
+    page.temporary = page.name + (n == 0 ? std::string() : "." + std::to_string(n)) + ".part";
+    if (host.create_new_file(page.temporary, page.file)) return PageProblem::none;
+  }
+  page.temporary.clear();
+  return PageProblem::cannot_create;
+}
+
+void put(PageFile& page, std::string_view bytes) {
+  page.text += bytes;
+  if (page.text.size() < kPageChunk) return;
+  if (!page.failed && !write_all(*page.io, page.file, page.text.data(), page.text.size())) {
+    page.failed = true;
+  }
+  page.text.clear();
+}
+
+PageProblem finish_page(PageFile& page) {
+  if (!page.failed && !page.text.empty() &&
+      !write_all(*page.io, page.file, page.text.data(), page.text.size())) {
+    page.failed = true;
+  }
+  page.text.clear();
+  if (!page.io->close(page.file)) page.failed = true;
+  page.file = kNoFile;
+  if (!page.failed && page.host->move_file(page.temporary, page.name)) return PageProblem::none;
+  page.host->remove_file(page.temporary);
+  return PageProblem::cannot_write;
+}
+
+void abandon_page(PageFile& page) {
+  if (page.file == kNoFile) return;
+  page.io->close(page.file);
+  page.file = kNoFile;
+  page.host->remove_file(page.temporary);
+}
+
+void append_html(std::string& out, std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto b = static_cast<unsigned char>(utf8[i]);
+    switch (b) {
+      case '&': out += "&amp;"; continue;
+      case '<': out += "&lt;"; continue;
+      case '>': out += "&gt;"; continue;
+      case '"': out += "&quot;"; continue;
+      case '\'': out += "&#39;"; continue;
+      default: break;
+    }
+    if (b < 0x20 || b == 0x7F) {
+      out += "<span class=\"x\">";
+      append_escaped(out, b);
+      out += "</span>";
+      continue;
+    }
+    // U+202A..U+202E and U+2066..U+2069 turn the direction of what follows: E2 80 AA..AE,
+    // E2 81 A6..A9.
+    if (b == 0xE2 && i + 2 < utf8.size()) {
+      const auto b1 = static_cast<unsigned char>(utf8[i + 1]);
+      const auto b2 = static_cast<unsigned char>(utf8[i + 2]);
+      if ((b1 == 0x80 && b2 >= 0xAA && b2 <= 0xAE) || (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9)) {
+        const unsigned code = 0x2000u | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+        out += "<span class=\"x\">\\u";
+        append_hex(out, code, 4);
+        out += "</span>";
+        i += 2;
+        continue;
+      }
+    }
+    out += static_cast<char>(b);
+  }
+}
+
+std::string html(std::string_view utf8) {
+  std::string out;
+  append_html(out, utf8);
+  return out;
+}
+
+std::string with_value(const char* words, std::string_view value) {
+  std::string out = words;
+  const std::size_t at = out.find("{}");
+  if (at != std::string::npos) out.replace(at, 2, value);
+  return out;
+}
+
+void finding_row(const PageFacts& facts, std::size_t index, std::size_t columns,
+                 std::string& out) {
+  const ShownFinding& f = facts.findings[index];
+  const auto s = static_cast<std::size_t>(row_of(f.kind).severity);
+  out += "<tr class=\"f ";
+  out += kSeverityClass[s];
+  out += "\"><td class=\"n\"></td><td class=\"w\" colspan=\"";
+  out += std::to_string(columns - 1);
+  out += "\" id=\"F" + std::to_string(index) + "\">";
+  finding_words(facts, f, out);
+  out += "</td></tr>\n";
+}
+
+void FindingCursor::before(std::uint64_t line, std::size_t columns, std::string& out) {
+  while (next < facts->findings.size() && facts->findings[next].line < line) {
+    finding_row(*facts, next++, columns, out);
+  }
+}
+
+void FindingCursor::on(std::uint64_t line, std::size_t columns, std::string& out) {
+  while (next < facts->findings.size() && facts->findings[next].line == line) {
+    finding_row(*facts, next++, columns, out);
+  }
+}
+
+bool FindingCursor::any_before(std::uint64_t line) const {
+  return next < facts->findings.size() && facts->findings[next].line < line;
+}
+
+void page_start(const PageFacts& facts, const std::vector<std::string>& headings,
+                std::string& out) {
+  const Language l = facts.language;
+  const bool ja = l == Language::japanese;
+  std::string title = html(facts.name);
+  if (!facts.original.empty()) title += " \xE2\x80\x94 " + with_value(word(kBesideWord, l), html(facts.original));
+  out += "<!DOCTYPE html>\n<html lang=\"";
+  out += ja ? "ja" : "en";
+  out += "\"><head><meta charset=\"utf-8\">\n"
+         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+         "style-src 'unsafe-inline'\">\n"
+         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>";
+  out += title + " \xE2\x80\x94 story2ini-check</title>\n<style>";
+  out += kStyle;
+  out += "</style></head>\n<body>\n<h1>" + title + "</h1>\n<p>story2ini-check: ";
+  out += word(kTitleWord, l);
+  out += "</p>\n<p class=\"summary\">" + html(facts.summary) + "</p>\n";
+  if (!facts.whole) out += "<p class=\"limited\">" + with_value(word(kLeftOutWord, l), ja ? "セクション" : "sections") + "</p>\n";
+  out += "<h2>";
+  out += word(kFindingsWord, l);
+  out += "</h2>\n<p class=\"filters\">";
+  static const char* const ids[] = {"hide-n", "hide-w", "hide-e"};
+  for (int s = 2; s >= 0; --s) {
+    const auto k = static_cast<std::size_t>(s);
+    out += "<label><input type=\"checkbox\" id=\"";
+    out += ids[k];
+    out += "\"> " + with_value(word(kHideWord, l), word(kSeveritiesWords[k], l)) + "</label>";
+  }
+  out += "<label><input type=\"checkbox\" id=\"only-found\"> ";
+  out += word(kOnlyFoundWord, l);
+  out += "</label></p>\n";
+  if (facts.findings.empty()) {
+    out += "<p>";
+    out += word(kNoFindingsWord, l);
+    out += "</p>\n";
+  } else {
+    out += "<ol class=\"findings\">\n";
+    for (std::size_t i = 0; i < facts.findings.size(); ++i) {
+      const ShownFinding& f = facts.findings[i];
+      out += "<li class=\"";
+      out += kSeverityClass[static_cast<std::size_t>(row_of(f.kind).severity)];
+      out += "\">";
+      if (f.line == 0) {
+        out += word(kWholeFileWord, l);
+      } else {
+        out += "<a href=\"#F" + std::to_string(i) + "\">" +
+               with_value(word(kLineWord, l), std::to_string(f.line)) + "</a>";
+      }
+      out += ": ";
+      finding_words(facts, f, out);
+      out += "</li>\n";
+    }
+    out += "</ol>\n";
+  }
+  for (const std::string& line : facts.left_out) out += "<p>" + html(line) + "</p>\n";
+  out += "<h2>";
+  out += word(facts.original.empty() ? kStoryWord : kPairWord, l);
+  out += "</h2>\n";
+  if (!facts.original.empty()) {
+    out += "<p>";
+    out += word(kDriftLegendWord, l);
+    out += "</p>\n";
+  }
+  out += "<table class=\"story\"><colgroup>";
+  for (const std::string& h : headings) out += h.empty() ? "<col class=\"n\">" : "<col>";
+  out += "</colgroup><thead><tr>";
+  for (const std::string& h : headings) out += "<th>" + h + "</th>";
+  out += "</tr></thead>\n<tbody>\n";
+}
+
+void page_end(const PageFacts& facts, std::uint64_t sections_left_out, std::string& out) {
+  const Language l = facts.language;
+  out += "</tbody></table>\n";
+  if (!facts.whole) {
+    out += "<p class=\"limited\">" +
+           with_value(word(kSectionsLeftWord, l), std::to_string(sections_left_out)) + "</p>\n";
+  }
+  out += "<h2 id=\"codes\">";
+  out += word(kCodesWord, l);
+  out += "</h2>\n<dl class=\"codes\">\n";
+  for (const KindRow& row : finding_table()) {
+    const auto s = static_cast<std::size_t>(row.severity);
+    out += "<dt id=\"";
+    out += row.code;
+    out += "\">";
+    out += row.code;
+    out += " <span class=\"sev\">";
+    out += word(kSeverityWords[s], l);
+    out += "</span></dt><dd>";
+    const char* about = about_code(row.code, l);
+    if (about != nullptr) append_html(out, about);
+    out += "</dd>\n";
+  }
+  out += "</dl>\n</body></html>\n";
+}
+
+}  // namespace story2ini::check

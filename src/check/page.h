@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/check_host.h"
+#include "check/findings.h"
+#include "check/report.h"
+#include "platform/io.h"
+
+namespace story2ini::check {
+
+// --html: one page, UTF-8, that shows what the game will make of a story, line by line (or a
+// translation beside its original), with the report's findings on their lines. It needs nothing
+// outside itself, runs no script, and every byte of a story in it is text, never markup.
+
+// A story past this size makes a page no browser opens with ease (about two and a half times the
+// story): its page holds only the sections with findings, and says how many it left out.
+inline constexpr std::uint64_t kWholePageLimit = std::uint64_t{16} * 1024 * 1024;
+
+// A line's text is shown up to this many bytes; the rest is counted. (A story of one line of
+// 64 MiB is no script, and the page is built a line at a time.)
+inline constexpr std::size_t kShownLineBytes = std::size_t{64} * 1024;
+
+// What the page tells besides the story's lines: what the report found, in its language.
+struct PageFacts {
+  Language language = Language::english;
+  std::string name;      // the story, as the report names it
+  std::string original;  // --like: the original, as the report names it (else empty)
+  std::string summary;   // the report's last line
+  std::vector<ShownFinding> findings;  // in line order, the whole file's first (line 0)
+  std::vector<std::string> left_out;   // the report's lines for findings the cap left out
+  bool whole = true;     // every section is shown (else only those with findings)
+};
+
+// The page on its way into its file: a new file beside FILE, put in FILE's place once it is
+// whole.
+struct PageFile {
+  Io* io = nullptr;
+  CheckHost* host = nullptr;
+  std::string name;
+  std::string temporary;
+  FileHandle file = kNoFile;
+  std::string text;  // collected, and written in large pieces
+  bool failed = false;
+};
+
+// Why the page cannot be written.
+enum class PageProblem { none, is_story, is_original, cannot_create, cannot_write };
+
+// Makes the new file beside `name` (that `name` is neither the story nor the original, which
+// the page would take the place of, is known already).
+PageProblem open_page(Io& io, CheckHost& host, const char* name, PageFile& page);
+void put(PageFile& page, std::string_view bytes);
+// Writes what is left, closes the file and puts it in FILE's place; else removes it.
+PageProblem finish_page(PageFile& page);
+// The new file is given up (the run ends before the page is made).
+void abandon_page(PageFile& page);
+
+// Text made fit for the page: `&`, `<`, `>`, quotes as references, and bytes that would move
+// the text (control bytes, the characters that turn its direction) as \xNN or \uNNNN.
+void append_html(std::string& out, std::string_view utf8);
+std::string html(std::string_view utf8);
+
+// The page's words (both languages are here, side by side).
+struct PageWord {
+  const char* english;
+  const char* japanese;
+};
+inline const char* word(const PageWord& w, Language language) {
+  return language == Language::japanese ? w.japanese : w.english;
+}
+// `words` with "{}" replaced by `value` (already fit for the page).
+std::string with_value(const char* words, std::string_view value);
+
+// The findings of a page, told on their lines as the rows come, in line order.
+struct FindingCursor {
+  const PageFacts* facts = nullptr;
+  std::size_t next = 0;
+  // The finding rows of every finding on a line before `line` (all of them: kNoLine).
+  void before(std::uint64_t line, std::size_t columns, std::string& out);
+  // Those on `line` itself.
+  void on(std::uint64_t line, std::size_t columns, std::string& out);
+  bool any_before(std::uint64_t line) const;
+};
+inline constexpr std::uint64_t kNoLine = ~std::uint64_t{0};
+
+// One finding's row: severity in words and colour, its code linked to the list of codes, its
+// words. `columns`: the table's.
+void finding_row(const PageFacts& facts, std::size_t index, std::size_t columns,
+                 std::string& out);
+
+// The page up to its table's first row, and from its last row on.
+void page_start(const PageFacts& facts, const std::vector<std::string>& headings,
+                std::string& out);
+void page_end(const PageFacts& facts, std::uint64_t sections_left_out, std::string& out);
+
+// The whole page of one story, read again with story2ini's own reader and rules; false when
+// it cannot be read again.
+bool write_story_page(Io& io, CheckHost& host, const char* story, bool utf8,
+                      const PageFacts& facts, PageFile& page);
+
+}  // namespace story2ini::check

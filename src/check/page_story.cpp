@@ -1,0 +1,217 @@
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "check/page.h"
+#include "check/read_back.h"
+#include "check/reader_model.h"
+#include "check/walk.h"
+
+namespace story2ini::check {
+namespace {
+
+// A cut line's pieces are shown up to this many; the last one is always shown.
+constexpr std::size_t kShownPieces = 10;
+
+constexpr PageWord kIniHeading{"In story.ini", "story.ini では"};
+constexpr PageWord kCopiedWord{"header part: copied", "ヘッダー部分: そのまま書き写す"};
+constexpr PageWord kMarkerWord{"[story]: the story begins", "[story]: ここから物語"};
+constexpr PageWord kSectionWord{"section header {}", "セクション見出し {}"};
+constexpr PageWord kBlankWord{"blank line", "空行"};
+constexpr PageWord kCutWord{"cut every 999 bytes into {} pieces:", "999 バイトごとに {} 個に切られる:"};
+constexpr PageWord kMorePiecesWord{"… {} more …", "…（ほか {} 個）…"};
+constexpr PageWord kReadsWord{"the game shows: {}", "ゲームに出るもの: {}"};
+constexpr PageWord kReadsOtherWord{"the game shows other text", "ゲームには別の文が出ます"};
+constexpr PageWord kNothingWord{"the game finds nothing for it", "ゲームには何も見つかりません"};
+constexpr PageWord kSpoiledWord{"not read back as written: see line {}",
+                                "書いたとおりには読めません: {} 行目を参照"};
+constexpr PageWord kMoreBytesWord{"… {} more bytes", "…（残り {} バイト）"};
+constexpr PageWord kNumberedWord{"{} {}", "{} の {}"};
+
+// The page of one story as the walk goes: a row per line, a section's rows held until the
+// section ends (a limited page drops a section without findings).
+struct StoryPage {
+  CheckHost& host;
+  const PageFacts& facts;
+  PageFile& page;
+  bool utf8 = false;
+  FindingCursor findings;
+  ReaderModel model;
+  char scratch[kWrittenMax] = {};
+  std::string section_rows;  // the section in hand
+  bool section_found = false;
+  std::uint64_t sections_left_out = 0;
+  std::string last_section;
+  std::string last_label;
+  // The line in hand.
+  std::uint64_t line = 0;
+  std::string text;
+  std::uint64_t bytes = 0;  // all of its bytes, shown or not
+  std::string cell;         // what story.ini makes of it, piece by piece
+  std::string last_piece;
+  std::uint64_t pieces = 0;
+  const char* row_class = "";
+  bool lf = false;  // its last piece so far ended with an LF
+
+  StoryPage(CheckHost& h, const PageFacts& f, PageFile& p) : host(h), facts(f), page(p) {
+    findings.facts = &facts;
+  }
+};
+
+const std::string& label_of(StoryPage& p, std::string_view section) {
+  if (section != p.last_section || p.last_label.empty()) {
+    p.last_section.assign(section);
+    p.last_label = html(p.host.story_text(section, p.utf8));
+  }
+  return p.last_label;
+}
+
+void end_section(StoryPage& p) {
+  if (p.facts.whole || p.section_found) {
+    put(p.page, p.section_rows);
+  } else if (!p.section_rows.empty()) {
+    ++p.sections_left_out;
+  }
+  p.section_rows.clear();
+  p.section_found = false;
+}
+
+// What story.ini makes of one piece, and what the game reads of it where that is not its text.
+std::string piece_words(StoryPage& p, const WalkStep& st, const ReadBack& r) {
+  const Language l = p.facts.language;
+  std::string out;
+  if (st.marker) {
+    out = word(kMarkerWord, l);
+  } else if (st.header_part) {
+    out = word(kCopiedWord, l);
+  } else if (st.kind == PieceKind::section) {
+    out = with_value(word(kSectionWord, l), label_of(p, st.section));
+  } else if (st.kind == PieceKind::blank) {
+    out = word(kBlankWord, l);
+  } else {
+    std::string numbered = word(kNumberedWord, l);
+    numbered = with_value(numbered.c_str(), label_of(p, st.section));
+    out = with_value(numbered.c_str(), std::to_string(st.number));
+    if (r.what == ReadBack::nothing) {
+      out += "<div class=\"g\">" + std::string(word(kNothingWord, l)) + "</div>";
+    } else if (r.what == ReadBack::other && r.value_known) {
+      out += "<div class=\"g\">" +
+             with_value(word(kReadsWord, l), html(p.host.story_text(r.value, p.utf8))) + "</div>";
+    } else if (r.what == ReadBack::other) {
+      out += "<div class=\"g\">" + std::string(word(kReadsOtherWord, l)) + "</div>";
+    }
+    if (st.spoiled_at > 0) {
+      const std::string at = std::to_string(st.spoiled_at);
+      out += "<div class=\"m\">" +
+             with_value(word(kSpoiledWord, l), "<a href=\"#L" + at + "\">" + at + "</a>") +
+             "</div>";
+    }
+  }
+  return out;
+}
+
+void take_piece(StoryPage& p, const WalkStep& st, const ReadBack& r) {
+  if (p.pieces == 0) {
+    p.row_class = st.header_part && !st.marker       ? "hp"
+                  : st.marker || st.kind == PieceKind::section ? "sec"
+                  : st.kind == PieceKind::blank      ? "blank"
+                                                     : "entry";
+  }
+  std::string words = piece_words(p, st, r);
+  if (p.pieces < kShownPieces) {
+    p.cell += "<div>" + words + "</div>";
+  } else {
+    p.last_piece = "<div>" + words + "</div>";
+  }
+  ++p.pieces;
+  p.lf = st.lf;
+  p.bytes += st.text.size();
+  if (p.text.size() < kShownLineBytes) {
+    p.text.append(st.text.substr(0, kShownLineBytes - p.text.size()));
+  }
+}
+
+void end_line(StoryPage& p) {
+  if (p.pieces == 0) return;
+  const Language l = p.facts.language;
+  // The CR of a CR LF line end is no part of what a writer sees.
+  bool line_end_cr = false;
+  if (p.lf && p.bytes == p.text.size() && !p.text.empty() && p.text.back() == '\r') {
+    p.text.pop_back();
+    line_end_cr = true;
+  }
+  std::string& out = p.section_rows;
+  const std::size_t rows_before = out.size();
+  p.findings.before(p.line, 3, out);
+  if (out.size() != rows_before) p.section_found = true;
+  const bool found = p.findings.next < p.facts.findings.size() &&
+                     p.facts.findings[p.findings.next].line == p.line;
+  const std::string n = std::to_string(p.line);
+  out += "<tr id=\"L" + n + "\" class=\"" + p.row_class + (found ? " found" : "") +
+         "\"><td class=\"n\"><a href=\"#L" + n + "\">" + n + "</a></td><td class=\"t\">";
+  out += html(p.host.story_text(p.text, p.utf8));
+  const std::uint64_t hidden = p.bytes - p.text.size() - (line_end_cr ? 1 : 0);
+  if (hidden > 0) {
+    out += "<span class=\"m\">" + with_value(word(kMoreBytesWord, l), std::to_string(hidden)) +
+           "</span>";
+  }
+  out += "</td><td class=\"i\">";
+  if (p.pieces > 1) {
+    out += "<div class=\"m\">" + with_value(word(kCutWord, l), std::to_string(p.pieces)) + "</div>";
+  }
+  out += p.cell;
+  if (p.pieces > kShownPieces) {
+    if (p.pieces > kShownPieces + 1) {
+      out += "<div class=\"m\">" +
+             with_value(word(kMorePiecesWord, l), std::to_string(p.pieces - kShownPieces - 1)) +
+             "</div>";
+    }
+    out += p.last_piece;
+  }
+  out += "</td></tr>\n";
+  p.findings.on(p.line, 3, out);
+  if (found) p.section_found = true;
+  p.text.clear();
+  p.cell.clear();
+  p.last_piece.clear();
+  p.bytes = 0;
+  p.pieces = 0;
+}
+
+}  // namespace
+
+bool write_story_page(Io& io, CheckHost& host, const char* story, bool utf8,
+                      const PageFacts& facts, PageFile& page) {
+  const auto walk = std::make_unique_for_overwrite<StoryWalk>();
+  StoryWalk& w = *walk;
+  if (!open_walk(io, story, w)) return false;
+  read_as_utf8(w, utf8);
+  const auto p = std::make_unique<StoryPage>(host, facts, page);
+  p->utf8 = utf8;
+  const Language l = facts.language;
+  std::string start;
+  page_start(facts, {"", html(facts.name), word(kIniHeading, l)}, start);
+  put(page, start);
+  WalkStatus status = next_step(w);
+  for (; status == WalkStatus::step; status = next_step(w)) {
+    const WalkStep& st = w.step;
+    if (st.line != p->line) {
+      end_line(*p);
+      p->line = st.line;
+      if (st.marker || (!st.header_part && st.kind == PieceKind::section && !st.continuation)) {
+        end_section(*p);
+      }
+    }
+    take_piece(*p, st, read_step(p->model, st, !utf8, p->scratch));
+  }
+  end_line(*p);
+  p->findings.before(kNoLine, 3, p->section_rows);
+  end_section(*p);
+  std::string end;
+  page_end(facts, p->sections_left_out, end);
+  put(page, end);
+  close_walk(w);
+  return status == WalkStatus::end;
+}
+
+}  // namespace story2ini::check
