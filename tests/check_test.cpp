@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -1487,7 +1488,15 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
     check::OpenProblem problem;
     int status;
     std::string report;
+    std::function<void(FakeIo&)> prepare = {};  // trouble of the system's, set up first
   };
+  // No page can be made: every name the page may take first refuses.
+  const auto no_page_file = [](FakeIo& io) {
+    io.refuse_open["page.html.part"] = true;
+    for (int n = 1; n < 100; ++n) io.refuse_open["page.html." + std::to_string(n) + ".part"] = true;
+  };
+  const auto pipe = [](FakeIo& io) { io.kinds["story.txt"] = FileKind::pipe; };
+  const auto full_disk = [](FakeIo& io) { io.fail_write_at = 100; };
   const auto en = check::Language::english;
   const auto ja = check::Language::japanese;
   const auto missing = check::OpenProblem::missing;
@@ -1782,6 +1791,48 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
       {"a code --ignore does not take", ja, {"--ignore=N303,X1"}, clean, missing, 2,
        "story2ini-check: --ignore で無視できる指摘のコードではありません: X1\n"
        "使い方は story2ini-check --help で表示されます。\n"},
+      {"--html with no page", en, {"--html"}, clean, missing, 2,
+       "story2ini-check: --html takes the page's file name (such as --html=story.html).\n"
+       "story2ini-check --help shows how to use it.\n"},
+      {"--html with no page", ja, {"--html="}, clean, missing, 2,
+       "story2ini-check: --html にはページのファイル名を指定してください（例: "
+       "--html=story.html）。\n使い方は story2ini-check --help で表示されます。\n"},
+      {"--html naming the story", en, {"--html=story.txt"}, clean, missing, 2,
+       "story2ini-check: --html names the story itself; give the page another name: "
+       "story.txt\n"},
+      {"--html naming the story", ja, {"--html", "story.txt"}, clean, missing, 2,
+       "story2ini-check: --html のファイルが台本そのものです。ページには別の名前を付けてください:"
+       " story.txt\n"},
+      {"--html naming the original", en, {"--like=story.txt", "--html=story.txt", "t.txt"}, clean,
+       missing, 2,
+       "story2ini-check: --html names the original itself; give the page another name: "
+       "story.txt\n"},
+      {"--html naming the original", ja, {"--like=story.txt", "--html=story.txt", "t.txt"}, clean,
+       missing, 2,
+       "story2ini-check: --html のファイルが原文そのものです。ページには別の名前を付けてください:"
+       " story.txt\n"},
+      {"--html from a pipe", en, {"--html=page.html"}, clean, missing, 2,
+       "story2ini-check: --html reads the story a second time, which a pipe cannot give; save it "
+       "to a file first: story.txt\n", pipe},
+      {"--html from a pipe", ja, {"--html=page.html"}, clean, missing, 2,
+       "story2ini-check: --html は台本をもう一度読むので、パイプからは読めません。いったんファイル"
+       "に保存してください: story.txt\n", pipe},
+      {"--html where no file can be made", en, {"--html=page.html"}, clean, missing, 2,
+       "story.txt: 2 sections, 2 entries; no problems found\n"
+       "story2ini-check: cannot write the page: no such folder, or not allowed to write there: "
+       "page.html\n", no_page_file},
+      {"--html where no file can be made", ja, {"--html=page.html"}, clean, missing, 2,
+       "story.txt: セクション 2 個、エントリ 2 個。問題は見つかりませんでした。\n"
+       "story2ini-check: ページを書けません（フォルダーがないか、書く権限がありません）: "
+       "page.html\n", no_page_file},
+      {"--html on a full disk", en, {"--html=page.html"}, clean, missing, 2,
+       "story.txt: 2 sections, 2 entries; no problems found\n"
+       "story2ini-check: writing the page failed; a file already there is left as it was: "
+       "page.html\n", full_disk},
+      {"--html on a full disk", ja, {"--html=page.html"}, clean, missing, 2,
+       "story.txt: セクション 2 個、エントリ 2 個。問題は見つかりませんでした。\n"
+       "story2ini-check: ページを書き出せませんでした（前からあるファイルはそのままです）: "
+       "page.html\n", full_disk},
       {"help",
        en,
        {"--help"},
@@ -1789,11 +1840,11 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        missing,
        0,
        "Usage: story2ini-check [--list] [--all] [--ignore=CODE,...] [--like=ORIGINAL]\n"
-       "                      [--format=gnu|msvc] [--encoding=utf-8] [FILE]\n"
+       "                      [--html=PAGE] [--format=gnu|msvc] [--encoding=utf-8] [FILE]\n"
        "Reads FILE (story.txt in the current folder when none is given) as story2ini reads\n"
        "story.txt, and tells line by line what story2ini and a game that reads story.ini\n"
-       "will make of it. Writes no file. (Only this program takes a file name: story2ini\n"
-       "always converts story.txt.)\n"
+       "will make of it. Writes no file unless --html is given. (Only this program takes a\n"
+       "file name: story2ini always converts story.txt.)\n"
        "\n"
        "  --list     list every entry line as FILE:LINE: [section] NUMBER\n"
        "  --all      show every finding, not 20 each of E122, E123, W206, W209 and\n"
@@ -1801,6 +1852,8 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "  --ignore=CODE,...  neither show nor count findings with these codes\n"
        "  --like=ORIGINAL  compare FILE, a translation, with ORIGINAL: sections, entry\n"
        "             counts, where entries drift, markup (--list: each entry's original line)\n"
+       "  --html=PAGE  also write PAGE, a page (HTML) of what the game will show, line by\n"
+       "             line (with --like: the translation beside its original)\n"
        "  --format=gnu   FILE:LINE:COLUMN: (the column in bytes); the default but on Windows\n"
        "  --format=msvc  FILE(LINE,COLUMN): (the column in characters); the default on Windows\n"
        "  --encoding=utf-8  on Windows, write to a pipe or a file in UTF-8, not in the\n"
@@ -1817,11 +1870,12 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        missing,
        0,
        "使い方: story2ini-check [--list] [--all] [--ignore=コード,...] [--like=原文]\n"
-       "                        [--format=gnu|msvc] [--encoding=utf-8] [ファイル]\n"
+       "                        [--html=ページ] [--format=gnu|msvc] [--encoding=utf-8]\n"
+       "                        [ファイル]\n"
        "ファイル（省略時はカレントフォルダーの story.txt）を story2ini と同じ方法で読み、\n"
        "story2ini と、story.ini を読むゲームがそれをどう扱うかを行ごとに報告します。\n"
-       "ファイルは何も書きません（ファイル名を受け取るのはこのプログラムだけで、\n"
-       "story2ini はいつも story.txt を変換します）。\n"
+       "--html を指定しない限り、ファイルは何も書きません（ファイル名を受け取るのは\n"
+       "このプログラムだけで、story2ini はいつも story.txt を変換します）。\n"
        "\n"
        "  --list     エントリ行をすべて「ファイル:行: [セクション] 番号」の形で表示する\n"
        "  --all      E122、E123、W206、W209、W216 を種類ごとに 20 件、W223 を 1 件で\n"
@@ -1829,6 +1883,8 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "  --ignore=コード,...  そのコードの指摘を表示も数えもしない\n"
        "  --like=原文  翻訳を原文と比べ、セクション、エントリの数、ずれ始めるところ、\n"
        "             マークアップを調べる（--list では各エントリに原文の行を示す）\n"
+       "  --html=ページ  報告に加えて、ゲームに表示されるものを行ごとに見せるページ\n"
+       "             （HTML）を書く（--like では翻訳と原文を並べる）\n"
        "  --format=gnu   「ファイル:行:桁:」の形（桁はバイト）。Windows 以外での既定\n"
        "  --format=msvc  「ファイル(行,桁):」の形（桁は文字）。Windows での既定\n"
        "  --encoding=utf-8  Windows でパイプやファイルに出すとき、コンソールのコード\n"
@@ -1843,6 +1899,7 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
     SCOPED_TRACE(std::string(row.name) + (row.language == ja ? " ja" : " en"));
     FakeIo io;
     if (!row.story_txt.empty()) io.files["story.txt"] = row.story_txt;
+    if (row.prepare) row.prepare(io);
     const testing::CheckRun r =
         run_check(io, row.args, row.language, check::ReportForm::gnu, row.problem);
     EXPECT_EQ(r.report, row.report);

@@ -334,8 +334,10 @@ std::optional<int> prepare_comparison(Io& io, CheckHost& host, const CheckOption
   return std::nullopt;
 }
 
-// The comparison of the translation with its original, section by section.
-void compare(Io& io, CheckHost& host, const CheckOptions& o, Comparison& c) {
+// The comparison of the translation with its original, section by section (each shown to
+// `view`, when there is one).
+void compare(Io& io, CheckHost& host, const CheckOptions& o, Comparison& c,
+             const SectionView* view = nullptr) {
   const auto translation = std::make_unique<OutlineReader>();
   set_reading(*translation, c.translation_survey, c.original_survey, host);
   const auto names_as = [](const OutlineReader& r) {
@@ -360,11 +362,48 @@ void compare(Io& io, CheckHost& host, const CheckOptions& o, Comparison& c) {
   };
   if (open_outline(io, o.name, utf8, *translation)) {
     c.likeness = compare_stories(*c.original, *translation, original_names, translation_names,
-                                 c.original_name, o.list);
+                                 c.original_name, o.list && view == nullptr, view);
     close_outline(*translation);
   }
   close_outline(*c.original);
   c.original_failed = c.original_failed || c.original->read_failed;
+}
+
+// The comparison once more, for the page: the surveys of the first are known.
+bool compare_again(Io& io, CheckHost& host, const CheckOptions& o, const Comparison& first,
+                   const SectionView& view) {
+  Comparison c;
+  c.original_name = first.original_name;
+  c.original_survey = first.original_survey;
+  c.translation_survey = first.translation_survey;
+  c.original = std::make_unique<OutlineReader>();
+  set_reading(*c.original, c.original_survey, c.translation_survey, host);
+  if (!open_outline(io, o.like, c.original_survey.utf8, *c.original)) return false;
+  compare(io, host, o, c, &view);
+  return !c.original_failed;
+}
+
+// The page, once the report is done: `status` unless it cannot be written.
+int write_page(Io& io, CheckHost& host, const CheckOptions& o, const Comparison& c,
+               PageRun& page, const std::string& shown_name, int status) {
+  PageFacts& facts = page.facts;
+  facts.name = shown_name;
+  std::uint64_t size = story_size(io, o.name);
+  if (o.like != nullptr) {
+    facts.original = c.original_name;
+    size += story_size(io, o.like);
+  }
+  facts.whole = size <= kWholePageLimit;
+  const auto rows = [&](PageFile& file) {
+    if (o.like == nullptr) {
+      return write_story_page(io, host, o.name, page.survey.utf8, facts, file);
+    }
+    return write_pair_page(host, facts, file, c.original_survey.utf8, c.translation_survey.utf8,
+                           [&](const SectionView& view) {
+                             return compare_again(io, host, o, c, view);
+                           });
+  };
+  return make_page(io, host, page, host.argument_text(o.html), rows, status);
 }
 
 // The end of the report: what the comparison found, a failed read, the summary; the exit status.
@@ -455,12 +494,7 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   const int status = finish_report(host, o, language, s, c, report, shown_name, page);
   if (o.html == nullptr || !s.opened) return status;
   page.facts.language = language;
-  page.facts.name = shown_name;
-  page.facts.whole = story_size(io, o.name) <= kWholePageLimit;
-  return make_page(io, host, page, host.argument_text(o.html),
-                   [&](PageFile& file) {
-                     return write_story_page(io, host, o.name, page.survey.utf8, page.facts, file);
-                   }, status);
+  return write_page(io, host, o, c, page, shown_name, status);
 }
 
 }  // namespace story2ini::check

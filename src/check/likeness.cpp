@@ -15,6 +15,7 @@ struct Comparison {
   const OutlineReader& translation;
   const std::string& name;
   bool list;  // --list: every entry's pair is kept
+  const SectionView* view;
   Likeness out;
 
   std::string_view keep(std::string_view text) { return out.texts.emplace_back(text); }
@@ -96,6 +97,7 @@ void compare_entries(Comparison& c, SectionOutline& o, SectionOutline& t, double
     complete_marks(t, c.translation.utf8);
     path = align_entries(o.entries, t.entries, ratio);
   }
+  if (c.view != nullptr) (*c.view)(&o, t, path);
   const Pairing* first_drift = nullptr;
   std::uint64_t more = 0;
   std::vector<Finding> markup;  // on pairs before the first drift
@@ -405,8 +407,8 @@ Likeness compare_stories(
     OutlineReader& original, OutlineReader& translation,
     const std::function<const std::unordered_set<std::string>&()>& original_names,
     const std::function<const std::unordered_set<std::string>&()>& translation_names,
-    const std::string& original_name, bool list) {
-  Comparison c{original, translation, original_name, list, {}};
+    const std::string& original_name, bool list, const SectionView* view) {
+  Comparison c{original, translation, original_name, list, view, {}};
   SectionPairs header;
   for (const SectionOutline& o : original.header_sections) add_original(header, o);
   for (const SectionOutline& t : translation.header_sections) pair_translation(header, t);
@@ -457,6 +459,7 @@ Likeness compare_stories(
     const auto o = held.find(k);
     if (o == held.end()) {
       if (list) c.out.pairs.resize(c.out.pairs.size() + t.entries.size());
+      if (view != nullptr) (*view)(nullptr, t, {});
       continue;
     }
     pending.original = std::move(o->second);

@@ -1,5 +1,6 @@
 #include "check/page.h"
 
+#include <algorithm>
 #include <array>
 
 #include "check/code_about.h"
@@ -35,6 +36,7 @@ constexpr std::string_view kStyle =
     "tr.head th{background:#e9eef5;font-size:1.05em}"
     "td.none{background:repeating-linear-gradient(135deg,#f6f6f6 0 6px,#fff 6px 12px)}"
     ".x{color:#a000a0;background:#f7e8f7;border-radius:2px}"
+    ".ws{outline:1px dotted #b0b0b0;outline-offset:-2px}"
     ".g{color:#8a1c00}.m{color:#555}"
     "tr.f td.w{border-left:4px solid;padding-left:.5em}"
     "tr.f.e td.w{border-color:#c00020;background:#fdecee}"
@@ -174,6 +176,12 @@ void append_html(std::string& out, std::string_view utf8) {
         continue;
       }
     }
+    // A full-width space is a character the writer cannot see: it is shown as a box.
+    if (b == 0xE3 && i + 2 < utf8.size() && utf8[i + 1] == '\x80' && utf8[i + 2] == '\x80') {
+      out += "<span class=\"ws\">\xE3\x80\x80</span>";
+      i += 2;
+      continue;
+    }
     out += static_cast<char>(b);
   }
 }
@@ -300,7 +308,13 @@ void page_end(const PageFacts& facts, std::uint64_t sections_left_out, std::stri
   out += "<h2 id=\"codes\">";
   out += word(kCodesWord, l);
   out += "</h2>\n<dl class=\"codes\">\n";
-  for (const KindRow& row : finding_table()) {
+  std::vector<const KindRow*> rows;
+  for (const KindRow& row : finding_table()) rows.push_back(&row);
+  std::sort(rows.begin(), rows.end(), [](const KindRow* a, const KindRow* b) {
+    return std::string_view(a->code) < std::string_view(b->code);
+  });
+  for (const KindRow* r : rows) {
+    const KindRow& row = *r;
     const auto s = static_cast<std::size_t>(row.severity);
     out += "<dt id=\"";
     out += row.code;

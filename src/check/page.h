@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "check/check_host.h"
 #include "check/findings.h"
+#include "check/likeness.h"
 #include "check/report.h"
 #include "platform/io.h"
 
@@ -102,5 +104,11 @@ void page_end(const PageFacts& facts, std::uint64_t sections_left_out, std::stri
 // it cannot be read again.
 bool write_story_page(Io& io, CheckHost& host, const char* story, bool utf8,
                       const PageFacts& facts, PageFile& page);
+
+// The whole page of a translation beside its original, in two columns, from `compare`, which
+// runs the comparison once more and shows it each section; false when it cannot.
+bool write_pair_page(CheckHost& host, const PageFacts& facts, PageFile& page, bool original_utf8,
+                     bool translation_utf8,
+                     const std::function<bool(const SectionView&)>& compare);
 
 }  // namespace story2ini::check

@@ -45,6 +45,34 @@ class FakeCheckHost final : public check::CheckHost {
   std::string argument_text(std::string_view bytes) override { return std::string(bytes); }
   check::OpenProblem why_not_opened(const char*) override { return problem; }
   bool takes_dropped_files() const override { return drop; }
+
+  // The page's file (--html) in `io`'s files: a link is its file.
+  bool same_file(const char* a, const char* b) override {
+    if (io == nullptr) return false;
+    const std::string x = target(a);
+    return x == target(b) && io->files.count(x) > 0;
+  }
+  bool create_new_file(const std::string& name, std::intptr_t& file) override {
+    if (io == nullptr || io->files.count(target(name)) > 0 || io->refuse_open.count(name) > 0) {
+      return false;
+    }
+    return io->open_write(name.c_str(), file, kNoFile);
+  }
+  bool move_file(const std::string& from, const std::string& to) override {
+    if (io == nullptr || fail_move || io->files.count(from) == 0) return false;
+    io->files[target(to)] = io->files[from];
+    io->files.erase(from);
+    return true;
+  }
+  void remove_file(const std::string& name) override {
+    if (io != nullptr) io->files.erase(name);
+  }
+  std::string target(const std::string& name) const {
+    return io->links.count(name) > 0 ? io->links.at(name) : name;
+  }
+
+  FakeIo* io = nullptr;    // where the page goes
+  bool fail_move = false;  // the page cannot take FILE's place
   bool drop = false;  // as the Windows host
   bool fail_writes = false;  // every write of the report fails, as on a full disk
   bool failed = false;
@@ -84,6 +112,7 @@ inline CheckRun run_check(FakeIo& io, std::vector<std::string> args = {},
   keep_stories(io);
   FakeCheckHost host;
   host.problem = problem;
+  host.io = &io;
   const int status =
       check::check_main(static_cast<int>(args.size()), argv.data(), io, host, language, form);
   return {status, host.report};
