@@ -138,7 +138,12 @@ void section_rows(PairPage& p, const SectionOutline* o, const SectionOutline& t,
                   std::span<const Pairing> path) {
   end_section(p);
   findings_before(p, t.line);
-  p.rows += "<tr class=\"head\">" + heading_cell(p, o, p.original_utf8) +
+  std::string id;
+  if (t.line != p.last_anchor) {
+    id = " id=\"L" + std::to_string(t.line) + "\"";
+    p.last_anchor = t.line;
+  }
+  p.rows += "<tr class=\"head\"" + id + ">" + heading_cell(p, o, p.original_utf8) +
             heading_cell(p, &t, p.translation_utf8) + "</tr>\n";
   findings_on(p, t.line);
   bool drift = false;
