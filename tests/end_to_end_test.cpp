@@ -891,6 +891,41 @@ TEST(EndToEnd, CheckComparesNamesAsCharactersAcrossEncodings) {
   }
 }
 
+// --html writes the page as UTF-8 whatever the system's code page, to a folder and a file with
+// Japanese names, and leaves the report as it is without it.
+TEST(EndToEnd, CheckWritesThePageToAJapanesePath) {
+  const std::string story = "[story]\r\n[\x91\xE6\x88\xEA\x8F\xCD]\r\n\x89J\x82\xBE\x81\x42\r\n[x\r\n";
+  Case plain;
+  plain.program = "story2ini-check";
+  plain.env = {"LC_ALL=C.UTF-8", "LANG=C.UTF-8"};
+  put(plain.txt(), story);
+  const Result without = plain.run();
+  Case run;
+  run.program = "story2ini-check";
+  run.env = plain.env;
+  put(run.txt(), story);
+  const std::string folder = "\xE7\xA2\xBA\xE8\xAA\x8D";  // 確認
+  fs::create_directory(run.dir / folder);
+  run.args = {"--html=" + folder + "/\xE7\xAC\xAC\xE4\xB8\x80\xE7\xAB\xA0.html"};  // 第一章
+  const Result r = run.run();
+  EXPECT_EQ(r.standard_output, without.standard_output);
+  EXPECT_EQ(r.status, without.status);
+  EXPECT_EQ(r.status, 2);
+  const std::string page = slurp(run.dir / folder / "\xE7\xAC\xAC\xE4\xB8\x80\xE7\xAB\xA0.html");
+  ASSERT_EQ(page.substr(0, 15), "<!DOCTYPE html>");
+  if (foreign() || c_library_converts_cp932()) {
+    // [第一章] and 雨だ。 as UTF-8.
+    EXPECT_NE(page.find("<td class=\"t\">[\xE7\xAC\xAC\xE4\xB8\x80\xE7\xAB\xA0]</td>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<td class=\"t\">\xE9\x9B\xA8\xE3\x81\xA0\xE3\x80\x82</td>"),
+              std::string::npos);
+  }
+  EXPECT_NE(page.find("href=\"#E105\">E105</a>"), std::string::npos);
+  std::vector<fs::path> left;
+  for (const auto& e : fs::directory_iterator(run.dir / folder)) left.push_back(e.path().filename());
+  EXPECT_EQ(left.size(), 1u);
+}
+
 // story2ini-check's report to a full disk: no clean exit, and the failure said on standard error.
 TEST(EndToEnd, CheckReportToAFullDiskIsAnError) {
   Case run;
