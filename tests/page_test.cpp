@@ -273,12 +273,12 @@ TEST(Page, PairsATranslationWithItsOriginal) {
       EXPECT_NE(at, std::string::npos) << row << "\n" << r.page;
     }
     // Each section a heading with both names; every row after the first drift is marked.
-    EXPECT_NE(r.page.find("<tr class=\"head\"><th colspan=\"2\">[c] <span class=\"m\">line 2"
+    EXPECT_NE(r.page.find("<tr class=\"head\" id=\"L2\"><th colspan=\"2\">[c] <span class=\"m\">line 2"
                           "</span></th><th colspan=\"2\">[c] <span class=\"m\">line 2</span></th>"
                           "</tr>"),
               std::string::npos);
     const std::size_t drift = r.page.find("<tr class=\"p drift");
-    const std::size_t d = r.page.find("<tr class=\"head\"><th colspan=\"2\">[d]");
+    const std::size_t d = r.page.find("<th colspan=\"2\">[d]");
     if (drift != std::string::npos) {
       EXPECT_EQ(r.page.find("<tr class=\"p\">", drift), r.page.find("<tr class=\"p\">", d));
     }
@@ -288,7 +288,7 @@ TEST(Page, PairsATranslationWithItsOriginal) {
   const PageRun added = page_of("[story]\n[c]\nSala 1.\nSala 2.\nSala 3.\nSala 4.\nSala 5.\n"
                                 "Sala 6.\n[d]\nSala 7.\n[e]\nSala 8.\n", {"--like=original.txt"},
                                 check::Language::english, original);
-  EXPECT_NE(added.page.find("<tr class=\"head\"><th colspan=\"2\" class=\"none\">not in the "
+  EXPECT_NE(added.page.find("<tr class=\"head\" id=\"L11\"><th colspan=\"2\" class=\"none\">not in the "
                             "original</th><th colspan=\"2\">[e] <span class=\"m\">line 11</span>"
                             "</th></tr>\n<tr class=\"f w\"><td class=\"n\"></td><td class=\"w\" "
                             "colspan=\"3\" id=\"F0\"><span class=\"sev\">warning</span><a "
