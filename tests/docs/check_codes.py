@@ -38,9 +38,17 @@ def main():
                      if f"{formerly} {c}" not in flat]
     tasks = json.loads((root / "examples/vscode/tasks.json").read_text(encoding="utf-8"))
     for task in tasks["tasks"]:
-        if "--format=msvc" not in task["args"] or task["problemMatcher"] != "$msCompile":
+        # A shell task's command line on each system (the page's task opens what it wrote).
+        systems = [task] + [task.get(s, {}) for s in ("windows", "osx")]
+        commands = ([t["command"] for t in systems if "command" in t]
+                    if task["type"] == "shell" else [task["args"]])
+        if any("--format=msvc" not in c for c in commands) or task["problemMatcher"] != "$msCompile":
             problems.append(f"examples/vscode/tasks.json: {task['label']} does not run the "
                             "Windows form into the $msCompile matcher")
+        if task["type"] == "shell" and any("${" in c for c in commands):
+            problems.append(f"examples/vscode/tasks.json: {task['label']} puts a name into the "
+                            "shell's command, where a name could run as a command: pass it in "
+                            "the environment")
     # Without it, VS Code opens a Shift_JIS story as UTF-8, and saving it then changes its bytes.
     settings = json.loads((root / "examples/vscode/settings.json").read_text(encoding="utf-8"))
     if settings.get("files.encoding") != "shiftjis":
