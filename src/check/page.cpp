@@ -23,7 +23,9 @@ constexpr std::string_view kStyle =
     "table.story{border-collapse:collapse;width:100%;table-layout:fixed}"
     "table.story th,table.story td{border-bottom:1px solid #e3e3e3;padding:.15em .4em;"
     "vertical-align:top;text-align:left}"
-    "table.story th{background:#f3f3f3;position:sticky;top:0}"
+    "table.story th{background:#f3f3f3}"
+    // A block off the screen is laid out only when it comes near: a long story's page opens.
+    "div.block{content-visibility:auto;contain-intrinsic-size:auto 40em}"
     "col.n{width:4.5em}col.i{width:26%}"
     "td.n{color:#666;text-align:right;font-variant-numeric:tabular-nums}"
     "td.n a{color:inherit;text-decoration:none}"
@@ -192,6 +194,21 @@ std::string html(std::string_view utf8) {
   return out;
 }
 
+std::string columns(const std::vector<std::string>& headings) {
+  std::string out = "<colgroup>";
+  for (const std::string& h : headings) out += h.empty() ? "<col class=\"n\">" : "<col>";
+  return out + "</colgroup>";
+}
+
+void put_block(PageFile& page, const std::string& colgroup, std::string_view rows) {
+  if (rows.empty()) return;
+  put(page, "<div class=\"block\"><table class=\"story\">");
+  put(page, colgroup);
+  put(page, "<tbody>\n");
+  put(page, rows);
+  put(page, "</tbody></table></div>\n");
+}
+
 std::string with_value(const char* words, std::string_view value) {
   std::string out = words;
   const std::size_t at = out.find("{}");
@@ -291,16 +308,13 @@ void page_start(const PageFacts& facts, const std::vector<std::string>& headings
     out += word(kDriftLegendWord, l);
     out += "</p>\n";
   }
-  out += "<table class=\"story\"><colgroup>";
-  for (const std::string& h : headings) out += h.empty() ? "<col class=\"n\">" : "<col>";
-  out += "</colgroup><thead><tr>";
+  out += "<table class=\"story\">" + columns(headings) + "<thead><tr>";
   for (const std::string& h : headings) out += "<th>" + h + "</th>";
-  out += "</tr></thead>\n<tbody>\n";
+  out += "</tr></thead></table>\n";
 }
 
 void page_end(const PageFacts& facts, std::uint64_t sections_left_out, std::string& out) {
   const Language l = facts.language;
-  out += "</tbody></table>\n";
   if (!facts.whole) {
     out += "<p class=\"limited\">" +
            with_value(word(kSectionsLeftWord, l), std::to_string(sections_left_out)) + "</p>\n";

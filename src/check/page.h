@@ -95,7 +95,12 @@ inline constexpr std::uint64_t kNoLine = ~std::uint64_t{0};
 void finding_row(const PageFacts& facts, std::size_t index, std::size_t columns,
                  std::string& out);
 
-// The page up to its table's first row, and from its last row on.
+// The columns of the page's tables: a line number's narrow, a text's wide.
+std::string columns(const std::vector<std::string>& headings);
+// One section's rows as a block of their own (a browser lays out only the blocks in view).
+void put_block(PageFile& page, const std::string& colgroup, std::string_view rows);
+
+// The page up to its first block of rows, and from its last on.
 void page_start(const PageFacts& facts, const std::vector<std::string>& headings,
                 std::string& out);
 void page_end(const PageFacts& facts, std::uint64_t sections_left_out, std::string& out);

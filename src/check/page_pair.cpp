@@ -22,6 +22,7 @@ struct PairPage {
   bool original_utf8 = false;
   bool translation_utf8 = false;
   FindingCursor findings;
+  std::string colgroup;
   std::string rows;
   bool keep = false;  // the section has a finding or a drift
   std::uint64_t sections_left_out = 0;
@@ -34,7 +35,7 @@ struct PairPage {
 
 void end_section(PairPage& p) {
   if (p.facts.whole || p.keep) {
-    put(p.page, p.rows);
+    put_block(p.page, p.colgroup, p.rows);
   } else if (!p.rows.empty()) {
     ++p.sections_left_out;
   }
@@ -170,7 +171,9 @@ bool write_pair_page(CheckHost& host, const PageFacts& facts, PageFile& page, bo
   p->original_utf8 = original_utf8;
   p->translation_utf8 = translation_utf8;
   std::string start;
-  page_start(facts, {"", html(facts.original), "", html(facts.name)}, start);
+  const std::vector<std::string> headings{"", html(facts.original), "", html(facts.name)};
+  p->colgroup = columns(headings);
+  page_start(facts, headings, start);
   put(page, start);
   const SectionView view = [&](const SectionOutline* o, const SectionOutline& t,
                                std::span<const Pairing> path) { section_rows(*p, o, t, path); };

@@ -38,6 +38,7 @@ struct StoryPage {
   FindingCursor findings;
   ReaderModel model;
   char scratch[kWrittenMax] = {};
+  std::string colgroup;
   std::string section_rows;  // the section in hand
   bool section_found = false;
   std::uint64_t sections_left_out = 0;
@@ -68,7 +69,7 @@ const std::string& label_of(StoryPage& p, std::string_view section) {
 
 void end_section(StoryPage& p) {
   if (p.facts.whole || p.section_found) {
-    put(p.page, p.section_rows);
+    put_block(p.page, p.colgroup, p.section_rows);
   } else if (!p.section_rows.empty()) {
     ++p.sections_left_out;
   }
@@ -190,7 +191,9 @@ bool write_story_page(Io& io, CheckHost& host, const char* story, bool utf8,
   p->utf8 = utf8;
   const Language l = facts.language;
   std::string start;
-  page_start(facts, {"", html(facts.name), word(kIniHeading, l)}, start);
+  const std::vector<std::string> headings{"", html(facts.name), word(kIniHeading, l)};
+  p->colgroup = columns(headings);
+  page_start(facts, headings, start);
   put(page, start);
   WalkStatus status = next_step(w);
   for (; status == WalkStatus::step; status = next_step(w)) {
