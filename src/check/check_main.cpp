@@ -458,7 +458,10 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   }
   Comparison c;
   ReportOptions options{language, o.form, o.list, o.all, o.ignored, nullptr, {}};
-  if (o.html != nullptr) options.page = &page.facts.findings;
+  if (o.html != nullptr) {
+    options.page = &page.facts.findings;
+    options.page_reads = &page.facts.reads;
+  }
   if (o.like != nullptr) {
     if (std::optional<int> status = prepare_comparison(io, host, o, language, c)) return *status;
     options.pairs = &c.likeness.pairs;

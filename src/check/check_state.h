@@ -46,7 +46,8 @@ struct CheckState {
       : listener(l),
         walk(std::make_unique_for_overwrite<StoryWalk>()),
         header_lines([this](const Finding& f) { emit(*this, f); }),
-        entries_wanted(l.wants_entries()) {}
+        entries_wanted(l.wants_entries()),
+        read_otherwise_wanted(l.wants_read_otherwise()) {}
   Listener& listener;
   bool translation = false;  // compared with an original (--like): a line stands for one of its
   std::unique_ptr<StoryWalk> walk;
@@ -71,6 +72,7 @@ struct CheckState {
   std::uint64_t marker_line = 0;
   std::uint64_t marker_after_cr = 0;  // a header-part line where [story] follows a lone CR
   bool entries_wanted;
+  bool read_otherwise_wanted;
   bool quiet = false;  // a UTF-16 file: every other finding would be noise
   bool sjis = true;    // the file is read as Shift_JIS unless it is UTF-8 as a whole
   bool marker_behind_mark = false;

@@ -189,6 +189,12 @@ class Listener {
   // Whether it is told of every entry (a report without --list is not): asked once, before the
   // walk, since a story has many.
   virtual bool wants_entries() const { return true; }
+  // An entry that the model of the reader reads back otherwise than written (`nothing`: it finds
+  // no key of its number in a section of its name; else `value`, when known), as the walk meets
+  // it: told only where wanted (the page shows it), which is asked once, before the walk.
+  virtual void read_otherwise(std::uint64_t /*line*/, std::int32_t /*number*/, bool /*nothing*/,
+                              std::string_view /*value*/, bool /*value_known*/) {}
+  virtual bool wants_read_otherwise() const { return false; }
 };
 
 }  // namespace story2ini::check

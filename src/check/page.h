@@ -35,6 +35,7 @@ struct PageFacts {
   std::string summary;   // the report's last line
   std::vector<ShownFinding> findings;  // in line order, the whole file's first (line 0)
   std::vector<std::string> left_out;   // the report's lines for findings the cap left out
+  std::vector<ShownRead> reads;        // entries read back otherwise, in the walk's order
   bool whole = true;     // every section is shown (else only those with findings)
 };
 

@@ -3,8 +3,6 @@
 #include <string_view>
 
 #include "check/page.h"
-#include "check/read_back.h"
-#include "check/reader_model.h"
 #include "check/walk.h"
 
 namespace story2ini::check {
@@ -36,8 +34,7 @@ struct StoryPage {
   PageFile& page;
   bool utf8 = false;
   FindingCursor findings;
-  ReaderModel model;
-  char scratch[kWrittenMax] = {};
+  std::size_t next_read = 0;  // in facts.reads
   std::string colgroup;
   std::string section_rows;  // the section in hand
   bool section_found = false;
@@ -77,8 +74,19 @@ void end_section(StoryPage& p) {
   p.section_found = false;
 }
 
+// What the check's model of the reader said of the entry `st`, if it reads it back otherwise.
+const ShownRead* read_of(StoryPage& p, const WalkStep& st) {
+  const std::vector<ShownRead>& reads = p.facts.reads;
+  while (p.next_read < reads.size() && reads[p.next_read].line < st.line) ++p.next_read;
+  if (p.next_read < reads.size() && reads[p.next_read].line == st.line &&
+      reads[p.next_read].number == st.number) {
+    return &reads[p.next_read++];
+  }
+  return nullptr;
+}
+
 // What story.ini makes of one piece, and what the game reads of it where that is not its text.
-std::string piece_words(StoryPage& p, const WalkStep& st, const ReadBack& r) {
+std::string piece_words(StoryPage& p, const WalkStep& st) {
   const Language l = p.facts.language;
   std::string out;
   if (st.marker) {
@@ -93,12 +101,13 @@ std::string piece_words(StoryPage& p, const WalkStep& st, const ReadBack& r) {
     std::string numbered = word(kNumberedWord, l);
     numbered = with_value(numbered.c_str(), label_of(p, st.section));
     out = with_value(numbered.c_str(), std::to_string(st.number));
-    if (r.what == ReadBack::nothing) {
+    const ShownRead* r = read_of(p, st);
+    if (r != nullptr && r->nothing) {
       out += "<div class=\"g\">" + std::string(word(kNothingWord, l)) + "</div>";
-    } else if (r.what == ReadBack::other && r.value_known) {
+    } else if (r != nullptr && r->known) {
       out += "<div class=\"g\">" +
-             with_value(word(kReadsWord, l), html(p.host.story_text(r.value, p.utf8))) + "</div>";
-    } else if (r.what == ReadBack::other) {
+             with_value(word(kReadsWord, l), html(p.host.story_text(r->value, p.utf8))) + "</div>";
+    } else if (r != nullptr) {
       out += "<div class=\"g\">" + std::string(word(kReadsOtherWord, l)) + "</div>";
     }
     if (st.spoiled_at > 0) {
@@ -111,14 +120,14 @@ std::string piece_words(StoryPage& p, const WalkStep& st, const ReadBack& r) {
   return out;
 }
 
-void take_piece(StoryPage& p, const WalkStep& st, const ReadBack& r) {
+void take_piece(StoryPage& p, const WalkStep& st) {
   if (p.pieces == 0) {
     p.row_class = st.header_part && !st.marker       ? "hp"
                   : st.marker || st.kind == PieceKind::section ? "sec"
                   : st.kind == PieceKind::blank      ? "blank"
                                                      : "entry";
   }
-  std::string words = piece_words(p, st, r);
+  std::string words = piece_words(p, st);
   if (p.pieces < kShownPieces) {
     p.cell += "<div>" + words + "</div>";
   } else {
@@ -205,7 +214,7 @@ bool write_story_page(Io& io, CheckHost& host, const char* story, bool utf8,
         end_section(*p);
       }
     }
-    take_piece(*p, st, read_step(p->model, st, !utf8, p->scratch));
+    take_piece(*p, st);
   }
   end_line(*p);
   p->findings.before(kNoLine, 3, p->section_rows);

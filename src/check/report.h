@@ -31,6 +31,15 @@ struct ShownFinding {
   std::string words;
 };
 
+// An entry the model of the reader reads back otherwise, as the page (--html) shows it.
+struct ShownRead {
+  std::uint64_t line = 0;
+  std::int32_t number = 0;
+  bool nothing = false;  // no key of its number in a section of its name
+  bool known = false;    // else `value` is what the game shows
+  std::string value;
+};
+
 struct ReportOptions {
   Language language = Language::english;
   ReportForm form = ReportForm::gnu;
@@ -44,6 +53,7 @@ struct ReportOptions {
   std::string original;
   // --html: every finding the report shows (or would show, with --list) goes here too.
   std::vector<ShownFinding>* page = nullptr;
+  std::vector<ShownRead>* page_reads = nullptr;
 };
 
 // The report as the walk goes: each finding (or, with --list, each entry) as a line, collected
@@ -60,6 +70,11 @@ class Report final : public Listener {
   void entry(std::uint64_t line, std::string_view section, std::int32_t number,
              std::uint64_t spoiled_at) override;
   bool wants_entries() const override { return options_.list; }
+  void read_otherwise(std::uint64_t line, std::int32_t number, bool nothing,
+                      std::string_view value, bool value_known) override {
+    options_.page_reads->push_back({line, number, nothing, value_known, std::string(value)});
+  }
+  bool wants_read_otherwise() const override { return options_.page_reads != nullptr; }
 
   // The findings the cap left out, counted: these lines are no findings of their own.
   void left_out_lines();

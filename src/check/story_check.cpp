@@ -340,6 +340,13 @@ void continuation_section(CheckState& s) {
   }
 }
 
+// The page's view of an entry the model reads back otherwise: out of the walk's way.
+[[gnu::cold, gnu::noinline]] void tell_read_otherwise(CheckState& s, const WalkStep& st,
+                                                      const ReadBack& r) {
+  s.listener.read_otherwise(st.line, st.number, r.what == ReadBack::nothing, r.value,
+                            r.value_known);
+}
+
 // A piece's place among the findings that cover entries, and, unless a finding about the whole
 // file covers every entry, its bytes of story.ini into the model of the reader.
 // Once per piece: inlined into the walk, whatever the budget for growth says.
@@ -359,9 +366,10 @@ void continuation_section(CheckState& s) {
   if (!entry) return;
   if (r.what == ReadBack::exact) {
     s.coverage.exact(st.spoiled_at != 0);
-  } else if (st.spoiled_at == 0) {
-    s.coverage.otherwise(st.number, st.section, std::move(r));
+    return;
   }
+  if (s.read_otherwise_wanted) tell_read_otherwise(s, st, r);
+  if (st.spoiled_at == 0) s.coverage.otherwise(st.number, st.section, std::move(r));
 }
 
 // The line's entries that the model reads back otherwise and no finding explains: the finding of
