@@ -1,10 +1,14 @@
 // story2ini-check on any story: no crash and no read out of bounds (the sanitizers watch), every
-// finding's line and column within the file, one listed entry per record, no file written, and
-// no entry that the model of the reader reads back otherwise left to the finding of last resort:
-// the fuzzer looks for the combinations of the reader's rules that no finding explains yet.
+// finding's line and column within the file, one listed entry per record, no file written
+// without --html, and no entry that the model of the reader reads back otherwise left to the
+// finding of last resort: the fuzzer looks for the combinations of the reader's rules that no
+// finding explains yet. With --html, the same report, and a page whose every element is the
+// page's own: no byte of the story makes one.
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
+#include <string_view>
 
 #include "check/story_check.h"
 #include "support/fake_check_host.h"
@@ -40,6 +44,22 @@ class Bounds final : public story2ini::check::Listener {
   std::uint64_t lines_ = 0;
 };
 
+// Every "<" of the page opens or closes one of the page's own elements.
+bool only_own_elements(std::string_view page) {
+  static const std::set<std::string_view> own = {
+      "!DOCTYPE", "html", "head", "meta", "title", "style", "body",  "h1",  "h2", "p",
+      "label",    "input", "ol",  "li",   "a",     "span",  "table", "colgroup", "col",
+      "thead",    "tbody", "tr",  "th",   "td",    "div",   "dl",    "dt",  "dd"};
+  for (std::size_t at = page.find('<'); at != std::string_view::npos; at = page.find('<', at + 1)) {
+    std::size_t name = at + 1;
+    if (name < page.size() && page[name] == '/') ++name;
+    std::size_t end = name;
+    while (end < page.size() && page[end] != ' ' && page[end] != '>') ++end;
+    if (!own.contains(page.substr(name, end - name))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -61,6 +81,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     again.files["story.txt"] = story;
     const auto r = story2ini::testing::run_check(again, {}, language);
     require(r.status >= 0 && r.status <= 2 && !r.report.empty());
+    require(again.files.size() == 1);
+    const auto paged = story2ini::testing::run_check(again, {"--html=page.html"}, language);
+    require(paged.status == r.status && paged.report == r.report);
+    require(again.files.size() == 2 && again.files["story.txt"] == story);
+    const std::string& page = again.files["page.html"];
+    require(page.starts_with("<!DOCTYPE html>") && page.ends_with("</body></html>\n"));
+    require(only_own_elements(page));
+    again.files.erase("page.html");
     const auto listed = story2ini::testing::run_check(again, {"--list"}, language);
     require(listed.status == r.status);
   }
