@@ -299,21 +299,24 @@ TEST(Page, PairsATranslationWithItsOriginal) {
 // Past the size a browser opens with ease, only the sections with findings.
 TEST(Page, LargeStoryShowsOnlyTheSectionsWithFindings) {
   FakeIo io;
-  io.files["story.txt"] = "[story]\n[a]\nx\n[b]\n[c\ny\n[d]\nz\n";
+  // The header part is no section: of [story], [a], [b] and [d], none has a finding.
+  io.files["story.txt"] = "title=x\n[story]\n[a]\nx\n[b]\n[c\ny\n[d]\nz\n";
   testing::FakeCheckHost host;
   host.io = &io;
   check::PageFacts facts;
   facts.name = "story.txt";
   facts.whole = false;
-  facts.findings.push_back({5, 1, check::Kind::unclosed_section, "unclosed"});
+  facts.findings.push_back({6, 1, check::Kind::unclosed_section, "unclosed"});
   check::PageFile page;
   ASSERT_EQ(check::open_page(io, host, "page.html", page), check::PageProblem::none);
   EXPECT_TRUE(check::write_story_page(io, host, "story.txt", false, facts, page));
   ASSERT_EQ(check::finish_page(page), check::PageProblem::none);
   const std::string& html = io.files["page.html"];
-  EXPECT_NE(row_of(html, 5), "");
   EXPECT_NE(row_of(html, 6), "");
-  for (const std::uint64_t gone : {1u, 2u, 3u, 4u, 7u, 8u}) EXPECT_EQ(row_of(html, gone), "") << gone;
+  EXPECT_NE(row_of(html, 7), "");
+  for (const std::uint64_t gone : {1u, 2u, 3u, 4u, 5u, 8u, 9u}) {
+    EXPECT_EQ(row_of(html, gone), "") << gone;
+  }
   EXPECT_NE(html.find("<p class=\"limited\">The story is larger than a page can show whole: only "
                       "the sections with findings are shown.</p>"),
             std::string::npos);

@@ -39,6 +39,7 @@ struct StoryPage {
   std::string section_rows;  // the section in hand
   bool section_found = false;
   std::uint64_t sections_left_out = 0;
+  bool in_story = false;  // past the header part
   std::string last_section;
   std::string last_label;
   // The line in hand.
@@ -67,8 +68,8 @@ const std::string& label_of(StoryPage& p, std::string_view section) {
 void end_section(StoryPage& p) {
   if (p.facts.whole || p.section_found) {
     put_block(p.page, p.colgroup, p.section_rows);
-  } else if (!p.section_rows.empty()) {
-    ++p.sections_left_out;
+  } else if (!p.section_rows.empty() && p.in_story) {
+    ++p.sections_left_out;  // the header part is no section
   }
   p.section_rows.clear();
   p.section_found = false;
@@ -212,6 +213,7 @@ bool write_story_page(Io& io, CheckHost& host, const char* story, bool utf8,
       p->line = st.line;
       if (st.marker || (!st.header_part && st.kind == PieceKind::section && !st.continuation)) {
         end_section(*p);
+        p->in_story = true;
       }
     }
     take_piece(*p, st);
