@@ -94,7 +94,7 @@ std::uint64_t story_size(Io& io, const char* name) {
   FileHandle file = kNoFile;
   FileKind kind = FileKind::disk;
   if (!io.open_read(name, file, kind)) return 0;
-  std::array<char, 64 * 1024> block;
+  std::array<char, std::size_t{64} * 1024> block;
   std::uint64_t size = 0;
   for (;;) {
     const IoResult r = read_retrying(io, file, block.data(), block.size());
