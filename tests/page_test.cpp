@@ -185,8 +185,10 @@ TEST(Page, ShowsEveryByteOfTheStoryAsText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const PageRun r = page_of("[story]\n[<b>c</b>]\n" + c.line + "\n");
+    const PageRun r = page_of("[story]\n[<b>c</b>]\n" + c.line + "\n[{}]\nx\n");
     const std::string row = row_of(r.page, 3);
+    // A section named as the words' places are is only a name.
+    EXPECT_NE(row_of(r.page, 5).find("<div>[{}] 0</div>"), std::string::npos) << row_of(r.page, 5);
     EXPECT_NE(row.find("<td class=\"t\">" + std::string(c.shown) + "</td>"), std::string::npos)
         << row;
     EXPECT_NE(row.find("<div>[&lt;b&gt;c&lt;/b&gt;] 0"), std::string::npos) << row;

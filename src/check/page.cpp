@@ -209,10 +209,18 @@ void put_block(PageFile& page, const std::string& colgroup, std::string_view row
   put(page, "</tbody></table></div>\n");
 }
 
-std::string with_value(const char* words, std::string_view value) {
-  std::string out = words;
-  const std::size_t at = out.find("{}");
-  if (at != std::string::npos) out.replace(at, 2, value);
+std::string with_value(const char* words, std::string_view value, std::string_view second) {
+  // The words are read once: a value that holds "{}" (a section named so) is no place.
+  std::string out;
+  const std::string_view w = words;
+  int taken = 0;
+  std::size_t from = 0;
+  for (std::size_t at = w.find("{}"); at != std::string_view::npos; at = w.find("{}", from)) {
+    out.append(w.substr(from, at - from));
+    out.append(taken++ == 0 ? value : second);
+    from = at + 2;
+  }
+  out.append(w.substr(from));
   return out;
 }
 
@@ -250,7 +258,9 @@ void page_start(const PageFacts& facts, const std::vector<std::string>& headings
   const Language l = facts.language;
   const bool ja = l == Language::japanese;
   std::string title = html(facts.name);
-  if (!facts.original.empty()) title += " \xE2\x80\x94 " + with_value(word(kBesideWord, l), html(facts.original));
+  if (!facts.original.empty()) {
+    title += " \xE2\x80\x94 " + with_value(word(kBesideWord, l), html(facts.original));
+  }
   out += "<!DOCTYPE html>\n<html lang=\"";
   out += ja ? "ja" : "en";
   out += "\"><head><meta charset=\"utf-8\">\n"
@@ -262,7 +272,10 @@ void page_start(const PageFacts& facts, const std::vector<std::string>& headings
   out += "</style></head>\n<body>\n<h1>" + title + "</h1>\n<p>story2ini-check: ";
   out += word(kTitleWord, l);
   out += "</p>\n<p class=\"summary\">" + html(facts.summary) + "</p>\n";
-  if (!facts.whole) out += "<p class=\"limited\">" + with_value(word(kLeftOutWord, l), ja ? "セクション" : "sections") + "</p>\n";
+  if (!facts.whole) {
+    out += "<p class=\"limited\">" + with_value(word(kLeftOutWord, l), ja ? "セクション" : "sections") +
+           "</p>\n";
+  }
   out += "<h2>";
   out += word(kFindingsWord, l);
   out += "</h2>\n<p class=\"filters\">";

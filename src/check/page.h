@@ -76,8 +76,9 @@ struct PageWord {
 inline const char* word(const PageWord& w, Language language) {
   return language == Language::japanese ? w.japanese : w.english;
 }
-// `words` with "{}" replaced by `value` (already fit for the page).
-std::string with_value(const char* words, std::string_view value);
+// `words` with its first "{}" replaced by `value` and its second by `second` (both already fit
+// for the page).
+std::string with_value(const char* words, std::string_view value, std::string_view second = {});
 
 // The findings of a page, told on their lines as the rows come, in line order.
 struct FindingCursor {

@@ -99,9 +99,7 @@ std::string piece_words(StoryPage& p, const WalkStep& st) {
   } else if (st.kind == PieceKind::blank) {
     out = word(kBlankWord, l);
   } else {
-    std::string numbered = word(kNumberedWord, l);
-    numbered = with_value(numbered.c_str(), label_of(p, st.section));
-    out = with_value(numbered.c_str(), std::to_string(st.number));
+    out = with_value(word(kNumberedWord, l), label_of(p, st.section), std::to_string(st.number));
     const ShownRead* r = read_of(p, st);
     if (r != nullptr && r->nothing) {
       out += "<div class=\"g\">" + std::string(word(kNothingWord, l)) + "</div>";
