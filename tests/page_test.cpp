@@ -326,6 +326,55 @@ TEST(Page, LargeStoryShowsOnlyTheSectionsWithFindings) {
             std::string::npos);
 }
 
+// The same for a translation beside its original: a section with no finding and no drift goes.
+TEST(Page, LargePairShowsOnlyTheSectionsWithFindingsOrDrifts) {
+  const auto section = [](const char* header, std::uint64_t line,
+                          std::vector<std::string> texts) {
+    check::SectionOutline s;
+    s.header = header;
+    s.line = line;
+    for (const std::string& t : texts) {
+      s.entries.push_back({++line, 0, 0, 0, false, s.texts.size(),
+                           static_cast<std::uint32_t>(t.size())});
+      s.texts += t;
+    }
+    return s;
+  };
+  const check::SectionOutline a = section("[a]", 2, {"one", "two"});
+  const check::SectionOutline b = section("[b]", 5, {"three", "four"});
+  const check::SectionOutline c = section("[c]", 8, {"five"});
+  const check::SectionOutline ta = section("[a]", 2, {"uno", "dos"});
+  const check::SectionOutline tb = section("[b]", 5, {"tres cuatro"});
+  const check::SectionOutline tc = section("[c]", 7, {"cinco"});
+  FakeIo io;
+  testing::FakeCheckHost host;
+  host.io = &io;
+  check::PageFacts facts;
+  facts.name = "story.txt";
+  facts.original = "original.txt";
+  facts.whole = false;
+  facts.findings.push_back({8, 1, check::Kind::markup_differs, "markup"});
+  check::PageFile page;
+  ASSERT_EQ(check::open_page(io, host, "page.html", page), check::PageProblem::none);
+  const auto compare = [&](const check::SectionView& view) {
+    const check::Pairing same[] = {{check::Step::one_one, 0, 0}, {check::Step::one_one, 1, 1}};
+    const check::Pairing merged[] = {{check::Step::merge, 0, 0}};
+    const check::Pairing one[] = {{check::Step::one_one, 0, 0}};
+    view(&a, ta, same);
+    view(&b, tb, merged);
+    view(&c, tc, one);
+    return true;
+  };
+  EXPECT_TRUE(check::write_pair_page(host, facts, page, false, false, compare));
+  ASSERT_EQ(check::finish_page(page), check::PageProblem::none);
+  const std::string& html = io.files["page.html"];
+  EXPECT_EQ(html.find("uno"), std::string::npos);    // [a]: no finding, no drift
+  EXPECT_NE(html.find("tres cuatro"), std::string::npos);  // [b] drifts
+  EXPECT_NE(html.find("cinco"), std::string::npos);  // [c] has a finding
+  EXPECT_NE(html.find("<p class=\"limited\">1 section without findings is left out.</p>"),
+            std::string::npos);
+}
+
 // The page takes FILE's place whole, or leaves it as it was.
 TEST(Page, IsWrittenWholeOrNotAtAll) {
   const std::string story = "[story]\n[c]\na\n";

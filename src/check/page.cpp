@@ -73,6 +73,8 @@ constexpr PageWord kLeftOutWord{
     "台本が大きく、ページに全体を表示できません。指摘のある {} だけを表示しています。"};
 constexpr PageWord kSectionsLeftWord{"{} sections without findings are left out.",
                                      "指摘のないセクション {} 個を省きました。"};
+constexpr PageWord kSectionLeftWord{"1 section without findings is left out.",
+                                    "指摘のないセクション 1 個を省きました。"};
 constexpr PageWord kDriftLegendWord{
     "Shaded rows: from the first place where a section's entries stop pairing one to one, to "
     "the end of the section.",
@@ -330,7 +332,10 @@ void page_end(const PageFacts& facts, std::uint64_t sections_left_out, std::stri
   const Language l = facts.language;
   if (!facts.whole) {
     out += "<p class=\"limited\">" +
-           with_value(word(kSectionsLeftWord, l), std::to_string(sections_left_out)) + "</p>\n";
+           (sections_left_out == 1
+                ? std::string(word(kSectionLeftWord, l))
+                : with_value(word(kSectionsLeftWord, l), std::to_string(sections_left_out))) +
+           "</p>\n";
   }
   out += "<h2 id=\"codes\">";
   out += word(kCodesWord, l);
