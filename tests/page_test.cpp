@@ -326,6 +326,44 @@ TEST(Page, LargeStoryShowsOnlyTheSectionsWithFindings) {
             std::string::npos);
 }
 
+// A page that would grow past its limit (a finding on every line) stops showing lines there: the
+// sections after it show their findings alone, with their lines' numbers, so every link of the
+// list on top still leads somewhere; and the list names only the first of many findings.
+TEST(Page, StopsShowingLinesAtItsLimit) {
+  FakeIo io;
+  std::string story = "[story]\n";
+  for (int k = 0; k < 40; ++k) story += "[s" + std::to_string(k) + "]\n; a note\n";
+  io.files["story.txt"] = story;
+  testing::FakeCheckHost host;
+  host.io = &io;
+  check::PageFacts facts;
+  facts.name = "story.txt";
+  facts.page_limit = 16 * 1024;
+  facts.listed = 5;
+  for (std::uint64_t line = 3; line <= 81; line += 2) {
+    facts.findings.push_back({line, 1, check::Kind::comment_line, "a comment"});
+  }
+  check::PageFile page;
+  ASSERT_EQ(check::open_page(io, host, "page.html", page), check::PageProblem::none);
+  EXPECT_TRUE(check::write_story_page(io, host, "story.txt", false, facts, page));
+  ASSERT_EQ(check::finish_page(page), check::PageProblem::none);
+  const std::string& html = io.files["page.html"];
+  const std::size_t cut = html.find("<p class=\"limited\">The page stops showing lines here, at "
+                                    "64 MB: the sections after this show only their findings, "
+                                    "each with its line's number; the report tells every one.</p>");
+  ASSERT_NE(cut, std::string::npos);
+  EXPECT_LT(cut, 16u * 1024);  // it stops by the limit
+  EXPECT_NE(row_of(html, 3), "");
+  EXPECT_EQ(row_of(html, 81), "");
+  EXPECT_NE(html.find("<tr class=\"f w\"><td class=\"n\">81</td><td class=\"w\" colspan=\"2\" "
+                      "id=\"F39\">", cut),
+            std::string::npos);
+  expect_links_resolve(html);
+  EXPECT_NE(html.find("<a href=\"#F4\">line 11</a>"), std::string::npos);
+  EXPECT_EQ(html.find("<a href=\"#F5\">"), std::string::npos);
+  EXPECT_NE(html.find("<p>… and 35 more findings, each on its line below.</p>"), std::string::npos);
+}
+
 // The same for a translation beside its original: a section with no finding and no drift goes.
 TEST(Page, LargePairShowsOnlyTheSectionsWithFindingsOrDrifts) {
   const auto section = [](const char* header, std::uint64_t line,

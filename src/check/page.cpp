@@ -75,6 +75,13 @@ constexpr PageWord kSectionsLeftWord{"{} sections without findings are left out.
                                      "指摘のないセクション {} 個を省きました。"};
 constexpr PageWord kSectionLeftWord{"1 section without findings is left out.",
                                     "指摘のないセクション 1 個を省きました。"};
+constexpr PageWord kCutWord{
+    "The page stops showing lines here, at 64 MB: the sections after this show only their "
+    "findings, each with its line's number; the report tells every one.",
+    "ページが 64 MB になったため、ここから先は行を示さず、各セクションの指摘だけを行番号と"
+    "ともに示します。すべての指摘は報告にあります。"};
+constexpr PageWord kMoreListedWord{"… and {} more findings, each on its line below.",
+                                   "…ほか {} 件の指摘は、下のそれぞれの行にあります。"};
 constexpr PageWord kDriftLegendWord{
     "Shaded rows: from the first place where a section's entries stop pairing one to one, to "
     "the end of the section.",
@@ -122,6 +129,7 @@ PageProblem open_page(Io& io, CheckHost& host, const char* name, PageFile& page)
 
 void put(PageFile& page, std::string_view bytes) {
   page.text += bytes;
+  page.size += bytes.size();
   if (page.text.size() < kPageChunk) return;
   if (!page.failed && !write_all(*page.io, page.file, page.text.data(), page.text.size())) {
     page.failed = true;
@@ -227,32 +235,54 @@ std::string with_value(const char* words, std::string_view value, std::string_vi
 }
 
 void finding_row(const PageFacts& facts, std::size_t index, std::size_t columns,
-                 std::string& out) {
+                 std::string& out, bool numbered) {
   const ShownFinding& f = facts.findings[index];
   const auto s = static_cast<std::size_t>(row_of(f.kind).severity);
   out += "<tr class=\"f ";
   out += kSeverityClass[s];
-  out += "\"><td class=\"n\"></td><td class=\"w\" colspan=\"";
+  out += "\"><td class=\"n\">";
+  if (numbered && f.line > 0) out += std::to_string(f.line);
+  out += "</td><td class=\"w\" colspan=\"";
   out += std::to_string(columns - 1);
   out += "\" id=\"F" + std::to_string(index) + "\">";
   finding_words(facts, f, out);
   out += "</td></tr>\n";
 }
 
-void FindingCursor::before(std::uint64_t line, std::size_t columns, std::string& out) {
+void FindingCursor::before(std::uint64_t line, std::size_t columns, SectionRows& out) {
   while (next < facts->findings.size() && facts->findings[next].line < line) {
-    finding_row(*facts, next++, columns, out);
+    finding_row(*facts, next, columns, out.rows);
+    finding_row(*facts, next++, columns, out.findings, true);
+    out.keep = true;
   }
 }
 
-void FindingCursor::on(std::uint64_t line, std::size_t columns, std::string& out) {
+void FindingCursor::on(std::uint64_t line, std::size_t columns, SectionRows& out) {
   while (next < facts->findings.size() && facts->findings[next].line == line) {
-    finding_row(*facts, next++, columns, out);
+    finding_row(*facts, next, columns, out.rows);
+    finding_row(*facts, next++, columns, out.findings, true);
+    out.keep = true;
   }
 }
 
-bool FindingCursor::any_before(std::uint64_t line) const {
-  return next < facts->findings.size() && facts->findings[next].line < line;
+void end_block(PageFile& page, const PageFacts& facts, const std::string& colgroup,
+               bool counted, SectionRows& section, PageTally& tally) {
+  const bool wanted = facts.whole || section.keep;
+  if (wanted && tally.cut == 0 && page.size + section.rows.size() <= facts.page_limit) {
+    put_block(page, colgroup, section.rows);
+  } else if (wanted && !section.rows.empty()) {
+    if (tally.cut++ == 0) {
+      put(page, "<p class=\"limited\">");
+      put(page, word(kCutWord, facts.language));
+      put(page, "</p>\n");
+    }
+    put_block(page, colgroup, section.findings);
+  } else if (!section.rows.empty() && counted) {
+    ++tally.left_out;
+  }
+  section.rows.clear();
+  section.findings.clear();
+  section.keep = false;
 }
 
 void page_start(const PageFacts& facts, const std::vector<std::string>& headings,
@@ -297,7 +327,8 @@ void page_start(const PageFacts& facts, const std::vector<std::string>& headings
     out += "</p>\n";
   } else {
     out += "<ol class=\"findings\">\n";
-    for (std::size_t i = 0; i < facts.findings.size(); ++i) {
+    const std::size_t listed = std::min(facts.findings.size(), facts.listed);
+    for (std::size_t i = 0; i < listed; ++i) {
       const ShownFinding& f = facts.findings[i];
       out += "<li class=\"";
       out += kSeverityClass[static_cast<std::size_t>(row_of(f.kind).severity)];
@@ -313,6 +344,11 @@ void page_start(const PageFacts& facts, const std::vector<std::string>& headings
       out += "</li>\n";
     }
     out += "</ol>\n";
+    if (listed < facts.findings.size()) {
+      out += "<p>" +
+             with_value(word(kMoreListedWord, l), std::to_string(facts.findings.size() - listed)) +
+             "</p>\n";
+    }
   }
   for (const std::string& line : facts.left_out) out += "<p>" + html(line) + "</p>\n";
   out += "<h2>";
@@ -328,8 +364,9 @@ void page_start(const PageFacts& facts, const std::vector<std::string>& headings
   out += "</tr></thead></table>\n";
 }
 
-void page_end(const PageFacts& facts, std::uint64_t sections_left_out, std::string& out) {
+void page_end(const PageFacts& facts, const PageTally& tally, std::string& out) {
   const Language l = facts.language;
+  const std::uint64_t sections_left_out = tally.left_out;
   if (!facts.whole) {
     out += "<p class=\"limited\">" +
            (sections_left_out == 1

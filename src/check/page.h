@@ -23,6 +23,13 @@ namespace story2ini::check {
 // story): its page holds only the sections with findings, and says how many it left out.
 inline constexpr std::uint64_t kWholePageLimit = std::uint64_t{16} * 1024 * 1024;
 
+// A page stops showing lines past this size (a story with a finding on every line): the sections
+// after it show only their findings, each with its line's number.
+inline constexpr std::uint64_t kPageLimit = std::uint64_t{64} * 1024 * 1024;
+
+// The list of findings on top names this many; the rest are on their lines.
+inline constexpr std::size_t kListedFindings = 1000;
+
 // A line's text is shown up to this many bytes; the rest is counted. (A story of one line of
 // 64 MiB is no script, and the page is built a line at a time.)
 inline constexpr std::size_t kShownLineBytes = std::size_t{64} * 1024;
@@ -37,6 +44,8 @@ struct PageFacts {
   std::vector<std::string> left_out;   // the report's lines for findings the cap left out
   std::vector<ShownRead> reads;        // entries read back otherwise, in the walk's order
   bool whole = true;     // every section is shown (else only those with findings)
+  std::uint64_t page_limit = kPageLimit;  // (smaller in the tests)
+  std::size_t listed = kListedFindings;
 };
 
 // The page on its way into its file: a new file beside FILE, put in FILE's place once it is
@@ -48,6 +57,7 @@ struct PageFile {
   std::string temporary;
   FileHandle file = kNoFile;
   std::string text;  // collected, and written in large pieces
+  std::uint64_t size = 0;  // all that was put
   bool failed = false;
 };
 
@@ -80,22 +90,45 @@ inline const char* word(const PageWord& w, Language language) {
 // for the page).
 std::string with_value(const char* words, std::string_view value, std::string_view second = {});
 
+// One section's rows on their way to the page, and the same section's finding rows alone (with
+// their lines' numbers), which stand in for them past the page's size.
+struct SectionRows {
+  std::string rows;
+  std::string findings;
+  bool keep = false;  // it has a finding (or, beside an original, a drift): a limited page keeps it
+};
+
+// What the page left out: sections without findings (a limited page), and sections shown by
+// their findings alone (past kPageLimit).
+struct PageTally {
+  std::uint64_t left_out = 0;
+  std::uint64_t cut = 0;
+};
+
+// The section's rows into the page as one block, or its findings alone, or nothing; `counted`:
+// it is a section (the header part is none).
+void end_block(PageFile& page, const PageFacts& facts, const std::string& colgroup,
+               bool counted, SectionRows& section, PageTally& tally);
+
 // The findings of a page, told on their lines as the rows come, in line order.
 struct FindingCursor {
   const PageFacts* facts = nullptr;
   std::size_t next = 0;
   // The finding rows of every finding on a line before `line` (all of them: kNoLine).
-  void before(std::uint64_t line, std::size_t columns, std::string& out);
+  void before(std::uint64_t line, std::size_t columns, SectionRows& out);
   // Those on `line` itself.
-  void on(std::uint64_t line, std::size_t columns, std::string& out);
-  bool any_before(std::uint64_t line) const;
+  void on(std::uint64_t line, std::size_t columns, SectionRows& out);
+  // Whether the next finding is on `line`.
+  bool on_line(std::uint64_t line) const {
+    return next < facts->findings.size() && facts->findings[next].line == line;
+  }
 };
 inline constexpr std::uint64_t kNoLine = ~std::uint64_t{0};
 
 // One finding's row: severity in words and colour, its code linked to the list of codes, its
 // words. `columns`: the table's.
 void finding_row(const PageFacts& facts, std::size_t index, std::size_t columns,
-                 std::string& out);
+                 std::string& out, bool numbered = false);
 
 // The columns of the page's tables: a line number's narrow, a text's wide.
 std::string columns(const std::vector<std::string>& headings);
@@ -105,7 +138,7 @@ void put_block(PageFile& page, const std::string& colgroup, std::string_view row
 // The page up to its first block of rows, and from its last on.
 void page_start(const PageFacts& facts, const std::vector<std::string>& headings,
                 std::string& out);
-void page_end(const PageFacts& facts, std::uint64_t sections_left_out, std::string& out);
+void page_end(const PageFacts& facts, const PageTally& tally, std::string& out);
 
 // The whole page of one story, read again with story2ini's own reader and rules; false when
 // it cannot be read again.

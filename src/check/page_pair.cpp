@@ -23,9 +23,8 @@ struct PairPage {
   bool translation_utf8 = false;
   FindingCursor findings;
   std::string colgroup;
-  std::string rows;
-  bool keep = false;  // the section has a finding or a drift
-  std::uint64_t sections_left_out = 0;
+  SectionRows section;  // the section in hand
+  PageTally tally;
   std::uint64_t last_anchor = 0;  // the translation's last line that has its anchor
 
   PairPage(CheckHost& h, const PageFacts& f, PageFile& p) : host(h), facts(f), page(p) {
@@ -34,26 +33,14 @@ struct PairPage {
 };
 
 void end_section(PairPage& p) {
-  if (p.facts.whole || p.keep) {
-    put_block(p.page, p.colgroup, p.rows);
-  } else if (!p.rows.empty()) {
-    ++p.sections_left_out;
-  }
-  p.rows.clear();
-  p.keep = false;
+  end_block(p.page, p.facts, p.colgroup, true, p.section, p.tally);
 }
 
 // The findings before `line`, and then those on it, into the section's rows.
 void findings_before(PairPage& p, std::uint64_t line) {
-  const std::size_t size = p.rows.size();
-  p.findings.before(line, kColumns, p.rows);
-  if (p.rows.size() != size) p.keep = true;
+  p.findings.before(line, kColumns, p.section);
 }
-void findings_on(PairPage& p, std::uint64_t line) {
-  const std::size_t size = p.rows.size();
-  p.findings.on(line, kColumns, p.rows);
-  if (p.rows.size() != size) p.keep = true;
-}
+void findings_on(PairPage& p, std::uint64_t line) { p.findings.on(line, kColumns, p.section); }
 
 // An entry's text as the page shows it: without the CR of a CR LF line end.
 std::string entry_html(PairPage& p, const SectionOutline& s, std::size_t k, bool utf8) {
@@ -79,8 +66,7 @@ std::string cells(PairPage& p, const SectionOutline& s, std::size_t k, bool orig
 }
 
 std::string row_start(PairPage& p, bool drift, std::uint64_t line) {
-  const bool found = p.findings.next < p.facts.findings.size() &&
-                     p.facts.findings[p.findings.next].line == line && line != 0;
+  const bool found = line != 0 && p.findings.on_line(line);
   std::string out = "<tr class=\"p";
   if (drift) out += " drift";
   if (found) out += " found";
@@ -95,7 +81,7 @@ void step_rows(PairPage& p, const SectionOutline& o, const SectionOutline& t, co
   const std::uint64_t first_line =
       s.step == Step::dropped ? 0 : t.entries[s.translation].line;
   if (first_line != 0) findings_before(p, first_line);
-  std::string& out = p.rows;
+  std::string& out = p.section.rows;
   switch (s.step) {
     case Step::one_one:
       out += row_start(p, drift, first_line) + cells(p, o, s.original, true, 1) +
@@ -144,7 +130,7 @@ void section_rows(PairPage& p, const SectionOutline* o, const SectionOutline& t,
     id = " id=\"L" + std::to_string(t.line) + "\"";
     p.last_anchor = t.line;
   }
-  p.rows += "<tr class=\"head\"" + id + ">" + heading_cell(p, o, p.original_utf8) +
+  p.section.rows += "<tr class=\"head\"" + id + ">" + heading_cell(p, o, p.original_utf8) +
             heading_cell(p, &t, p.translation_utf8) + "</tr>\n";
   findings_on(p, t.line);
   bool drift = false;
@@ -152,14 +138,14 @@ void section_rows(PairPage& p, const SectionOutline* o, const SectionOutline& t,
     for (std::size_t k = 0; k < t.entries.size(); ++k) {
       step_rows(p, t, t, {Step::added, 0, k}, false);
     }
-    p.keep = true;
+    p.section.keep = true;
     return;
   }
   for (const Pairing& s : path) {
     drift = drift || s.step != Step::one_one;
     step_rows(p, *o, t, s, drift);
   }
-  if (drift) p.keep = true;
+  if (drift) p.section.keep = true;
 }
 
 }  // namespace
@@ -178,10 +164,10 @@ bool write_pair_page(CheckHost& host, const PageFacts& facts, PageFile& page, bo
   const SectionView view = [&](const SectionOutline* o, const SectionOutline& t,
                                std::span<const Pairing> path) { section_rows(*p, o, t, path); };
   const bool compared = compare(view);
-  p->findings.before(kNoLine, kColumns, p->rows);
+  p->findings.before(kNoLine, kColumns, p->section);
   end_section(*p);
   std::string end;
-  page_end(facts, p->sections_left_out, end);
+  page_end(facts, p->tally, end);
   put(page, end);
   return compared;
 }

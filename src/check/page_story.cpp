@@ -36,9 +36,8 @@ struct StoryPage {
   FindingCursor findings;
   std::size_t next_read = 0;  // in facts.reads
   std::string colgroup;
-  std::string section_rows;  // the section in hand
-  bool section_found = false;
-  std::uint64_t sections_left_out = 0;
+  SectionRows section;  // the section in hand
+  PageTally tally;
   bool in_story = false;  // past the header part
   std::string last_section;
   std::string last_label;
@@ -65,14 +64,9 @@ const std::string& label_of(StoryPage& p, std::string_view section) {
   return p.last_label;
 }
 
+// The header part is no section.
 void end_section(StoryPage& p) {
-  if (p.facts.whole || p.section_found) {
-    put_block(p.page, p.colgroup, p.section_rows);
-  } else if (!p.section_rows.empty() && p.in_story) {
-    ++p.sections_left_out;  // the header part is no section
-  }
-  p.section_rows.clear();
-  p.section_found = false;
+  end_block(p.page, p.facts, p.colgroup, p.in_story, p.section, p.tally);
 }
 
 // What the check's model of the reader said of the entry `st`, if it reads it back otherwise.
@@ -149,12 +143,9 @@ void end_line(StoryPage& p) {
     p.text.pop_back();
     line_end_cr = true;
   }
-  std::string& out = p.section_rows;
-  const std::size_t rows_before = out.size();
-  p.findings.before(p.line, 3, out);
-  if (out.size() != rows_before) p.section_found = true;
-  const bool found = p.findings.next < p.facts.findings.size() &&
-                     p.facts.findings[p.findings.next].line == p.line;
+  p.findings.before(p.line, 3, p.section);
+  std::string& out = p.section.rows;
+  const bool found = p.findings.on_line(p.line);
   const std::string n = std::to_string(p.line);
   out += "<tr id=\"L" + n + "\" class=\"" + p.row_class + (found ? " found" : "") +
          "\"><td class=\"n\"><a href=\"#L" + n + "\">" + n + "</a></td><td class=\"t\">";
@@ -178,8 +169,7 @@ void end_line(StoryPage& p) {
     out += p.last_piece;
   }
   out += "</td></tr>\n";
-  p.findings.on(p.line, 3, out);
-  if (found) p.section_found = true;
+  p.findings.on(p.line, 3, p.section);
   p.text.clear();
   p.cell.clear();
   p.last_piece.clear();
@@ -217,10 +207,10 @@ bool write_story_page(Io& io, CheckHost& host, const char* story, bool utf8,
     take_piece(*p, st);
   }
   end_line(*p);
-  p->findings.before(kNoLine, 3, p->section_rows);
+  p->findings.before(kNoLine, 3, p->section);
   end_section(*p);
   std::string end;
-  page_end(facts, p->sections_left_out, end);
+  page_end(facts, p->tally, end);
   put(page, end);
   close_walk(w);
   return status == WalkStatus::end;
