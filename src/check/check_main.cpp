@@ -460,7 +460,8 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   ReportOptions options{language, o.form, o.list, o.all, o.ignored, nullptr, {}};
   if (o.html != nullptr) {
     options.page = &page.facts.findings;
-    options.page_reads = &page.facts.reads;
+    // Only one story's page shows what the model of the reader says.
+    if (o.like == nullptr) options.page_reads = &page.facts.reads;
   }
   if (o.like != nullptr) {
     if (std::optional<int> status = prepare_comparison(io, host, o, language, c)) return *status;

@@ -251,18 +251,18 @@ void finding_row(const PageFacts& facts, std::size_t index, std::size_t columns,
 
 void FindingCursor::before(std::uint64_t line, std::size_t columns, SectionRows& out) {
   while (next < facts->findings.size() && facts->findings[next].line < line) {
-    finding_row(*facts, next, columns, out.rows);
-    finding_row(*facts, next++, columns, out.findings, true);
-    out.keep = true;
+    take(columns, out);
   }
 }
 
 void FindingCursor::on(std::uint64_t line, std::size_t columns, SectionRows& out) {
-  while (next < facts->findings.size() && facts->findings[next].line == line) {
-    finding_row(*facts, next, columns, out.rows);
-    finding_row(*facts, next++, columns, out.findings, true);
-    out.keep = true;
-  }
+  while (on_line(line)) take(columns, out);
+}
+
+void FindingCursor::take(std::size_t columns, SectionRows& out) {
+  finding_row(*facts, next, columns, out.rows);
+  finding_row(*facts, next++, columns, out.findings, true);
+  out.keep = true;
 }
 
 void end_block(PageFile& page, const PageFacts& facts, const std::string& colgroup,

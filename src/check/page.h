@@ -122,6 +122,10 @@ struct FindingCursor {
   bool on_line(std::uint64_t line) const {
     return next < facts->findings.size() && facts->findings[next].line == line;
   }
+
+ private:
+  // The next finding's row, into the section's rows and its rows of findings alone.
+  void take(std::size_t columns, SectionRows& out);
 };
 inline constexpr std::uint64_t kNoLine = ~std::uint64_t{0};
 
