@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "check/findings.h"
+
 namespace story2ini::check {
 
 enum class Language { english, japanese };
@@ -14,8 +16,6 @@ enum class Language { english, japanese };
 // (the column in characters).
 enum class ReportForm { gnu, msvc };
 
-// Why a story could not be opened, as far as the system tells.
-enum class OpenProblem { missing, directory, denied, other };
 
 // What story2ini-check needs of the system beyond reading files (Io): somewhere to write its
 // report, and text made fit to show. The report is UTF-8 until it reaches the system.
@@ -34,6 +34,8 @@ class CheckHost {
   // A file name from the command line as UTF-8.
   virtual std::string argument_text(std::string_view bytes) = 0;
   virtual OpenProblem why_not_opened(const char* name) = 0;
+  // The name under which Io opens standard input ("-" on the command line).
+  virtual const char* standard_input_name() const { return "/dev/stdin"; }
   // --encoding=utf-8: the report goes to a pipe or a file as UTF-8 where the system would write
   // it in its own code page. (A console shows characters, whatever their encoding.)
   virtual void report_in_utf8() {}

@@ -71,7 +71,8 @@ CodeList read_code_list(std::string_view list, std::array<bool, kKindCount>& ign
     for (bool sep = false; n < rest.size() && gap_at(rest.substr(n), sep) == 0;) ++n;
     const std::string_view typed = rest.substr(0, n);
     const std::optional<Kind> kind = kind_of_code(typed);
-    if (!kind) {
+    // A file that cannot be opened or read is no finding a writer can accept.
+    if (!kind || *kind == Kind::cannot_open || *kind == Kind::read_failed) {
       result.ok = false;
       result.wrong.assign(typed);
       return result;

@@ -9,6 +9,27 @@ namespace story2ini::check {
 
 // The errors' rows: the game cannot read what story2ini writes, or the file is no story at all.
 inline constexpr KindRow kErrorRows[] = {
+    {Kind::cannot_open,
+     Severity::error,
+     "E001",
+     {},
+     "cannot open it{missing?: no such file{named?; check the name and the folder| in the current "
+     "folder; run story2ini-check in the story's folder{drop?, give the story's path, or drop the "
+     "story onto story2ini-check| or give the story's path}}|{folder?: it is a folder; give the "
+     "story's file|{denied?: not allowed to read it|}}}",
+     "開けません{missing?{named?（ファイルがありません）。名前とフォルダーを確かめてください。|"
+     "（カレントフォルダーにありません）。台本のあるフォルダーで実行するか、台本のパスを指定"
+     "{drop?するか、台本を story2ini-check にドラッグ＆ドロップして|して}ください。}|"
+     "{folder?（フォルダーです）。台本のファイルを指定してください。|"
+     "{denied?（読む権限がありません）|}}}"},
+    {Kind::read_failed,
+     Severity::error,
+     "E002",
+     {},
+     "reading failed part-way; {original?nothing is compared|what is above covers the lines "
+     "before the failure}",
+     "読み込みが途中で失敗しました。{original?比べられません。|上の結果はそれより前の行のもの"
+     "です。}"},
     {Kind::no_marker,
      Severity::error,
      "E101",

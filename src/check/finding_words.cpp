@@ -175,6 +175,12 @@ bool holds(std::string_view name, const Finding& f, const ShownTexts& t) {
   if (name == "added") return f.drift == Drift::added;
   if (name == "wide_equals") return f.lost == LostLine::wide_equals;
   if (name == "wide_blank") return f.lost == LostLine::wide_blank;
+  if (name == "missing") return f.open_problem == OpenProblem::missing;
+  if (name == "folder") return f.open_problem == OpenProblem::directory;
+  if (name == "denied") return f.open_problem == OpenProblem::denied;
+  if (name == "named") return f.named;
+  if (name == "drop") return f.drop;
+  if (name == "original") return f.original;
   return false;
 }
 

@@ -13,6 +13,9 @@ enum class Severity { note, warning, error };
 // Every kind has one row in the table of findings (finding_table.cpp): its code, severity and
 // words.
 enum class Kind {
+  // errors about the file, not its story: they cannot be ignored
+  cannot_open,           // the file cannot be opened
+  read_failed,           // reading it failed part-way
   // errors
   no_marker,             // no line is exactly "[story]": the whole file is header
   utf16,                 // the file is UTF-16
@@ -96,6 +99,9 @@ enum class Unclosed {
   lead_byte,   // a lead byte takes it as its second half
 };
 
+// Why a file could not be opened, as far as the system tells.
+enum class OpenProblem { missing, directory, denied, other };
+
 // How a header-part line is lost to the game.
 enum class LostLine {
   none,
@@ -172,6 +178,13 @@ struct Finding {
   bool wide_markup = false;  // markup_differs: the original's runs, typed in full width
   bool nothing = false;     // unexplained: the game finds no key of the entry's number in a
                             // section of its name (texts.quoted: what it reads instead, if known)
+  // cannot_open: why, whether the file was named on the command line (else story.txt in the
+  // current folder was looked for) and whether the system lets a story be dropped onto the
+  // program; read_failed: whether the file is the original a translation is compared with.
+  OpenProblem open_problem = OpenProblem::other;
+  bool named = false;
+  bool drop = false;
+  bool original = false;
 };
 
 // What the checker hands on while it reads: its findings, and every entry line with its place in

@@ -63,12 +63,11 @@ std::optional<int> check_page_request(Io& io, CheckHost& host, Language language
   return std::nullopt;
 }
 
-void left_out_words(const Report& report, const std::string& name, Language language,
-                    PageFacts& facts) {
+void left_out_words(const FileResult& result, Language language, PageFacts& facts) {
   for (int k = 0; k < kKindCount; ++k) {
-    const auto kind = static_cast<Kind>(k);
-    if (report.left_out_count(kind) == 0) continue;
-    facts.left_out.push_back(name + ": " + left_out(kind, report.left_out_count(kind), language));
+    const std::uint64_t n = result.left_out[static_cast<std::size_t>(k)];
+    if (n == 0) continue;
+    facts.left_out.push_back(result.name + ": " + left_out(static_cast<Kind>(k), n, language));
   }
 }
 

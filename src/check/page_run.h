@@ -25,8 +25,7 @@ std::optional<int> check_page_request(Io& io, CheckHost& host, Language language
                                       const char* story, const char* original, PageRun& run);
 
 // The report's own words for the findings it left out, for the page.
-void left_out_words(const Report& report, const std::string& name, Language language,
-                    PageFacts& facts);
+void left_out_words(const FileResult& result, Language language, PageFacts& facts);
 
 // The page, its rows written by `rows` (false: the story could not be read again); `status`
 // unless the page cannot be written, which is told, and then kErrors.

@@ -18,9 +18,6 @@ constexpr std::size_t kShownSectionChars = 40;
 // The report is collected and handed to the system in pieces of about this size.
 constexpr std::size_t kReportChunk = std::size_t{64} * 1024;
 
-// Findings are held for their order up to this many bytes of report.
-constexpr std::size_t kHeldReport = std::size_t{8} * 1024 * 1024;
-
 // Control bytes would move the cursor or end the line: they are shown as \xNN.
 std::string shown(std::string_view utf8) {
   std::string out;
@@ -73,66 +70,72 @@ std::string finding_line(ReportForm form, const std::string& name, std::uint64_t
          "]\n";
 }
 
+std::string summary_line(const FileResult& r, Language language) {
+  const std::uint64_t errors = r.count(Severity::error);
+  const std::uint64_t warnings = r.count(Severity::warning);
+  const std::uint64_t notes = r.count(Severity::note);
+  const std::uint64_t ignored = r.ignored;
+  const bool none = errors + warnings + notes == 0;
+  if (language == Language::japanese) {
+    const std::string counted = "セクション " + std::to_string(r.sections) + " 個、エントリ " +
+                                std::to_string(r.entries) + " 個。";
+    if (none && ignored > 0) {
+      return counted + "問題は見つかりませんでした（無視した指摘 " + std::to_string(ignored) +
+             " 件）。";
+    }
+    if (none) return counted + "問題は見つかりませんでした。";
+    return counted + "エラー " + std::to_string(errors) + " 件、警告 " + std::to_string(warnings) +
+           " 件、備考 " + std::to_string(notes) + " 件" +
+           (ignored > 0 ? "、無視した指摘 " + std::to_string(ignored) + " 件" : "");
+  }
+  const auto counted = [](std::uint64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  const std::string head =
+      counted(r.sections, "section", "sections") + ", " + counted(r.entries, "entry", "entries");
+  const std::string also = ignored > 0 ? "; " + std::to_string(ignored) + " ignored" : "";
+  if (none) return head + "; no problems found" + also;
+  return head + "; " + counted(errors, "error", "errors") + ", " +
+         counted(warnings, "warning", "warnings") + ", " + counted(notes, "note", "notes") + also;
+}
+
 Report::Report(CheckHost& host, ReportOptions options, std::string name)
     : host_(host), options_(std::move(options)), name_(std::move(name)) {}
 
-std::string Report::shown_story_text(std::string_view bytes) {
-  return bytes.empty() ? std::string() : shown(host_.story_text(bytes, utf8_));
+void Report::begin_file(const std::string& name) {
+  name_ = name;
+  entries_ = 0;
+  have_label_ = false;
 }
 
-void Report::finding(const Finding& f) {
-  const KindRow& row = row_of(f.kind);
-  if (options_.ignored[static_cast<std::size_t>(f.kind)]) {
-    ++ignored_;
-    return;
-  }
-  ++counts_[static_cast<int>(row.severity)];
-  if (options_.list && options_.page == nullptr) return;
-  const auto k = static_cast<int>(f.kind);
-  // Findings that one odd byte can repeat on every line (a file in another encoding, a binary
-  // file) are shown a few times per kind, unless --all is given; the rest are counted.
-  if (!options_.all && row.repeats.en != nullptr && shown_[k]++ == row.repeats.shown) {
-    --shown_[k];
-    ++left_out_[k];
-    return;
-  }
+std::string shown_story_text(CheckHost& host, std::string_view bytes, bool utf8) {
+  return bytes.empty() ? std::string() : shown(host.story_text(bytes, utf8));
+}
+
+std::string Report::shown_story_text(std::string_view bytes) {
+  return check::shown_story_text(host_, bytes, utf8_);
+}
+
+std::string Report::words(const Finding& f) {
   const StoryTexts<std::string_view>& t = f.texts;
   const ShownTexts texts{label(t.section),          shown_story_text(t.header),
                          shown_story_text(t.key),   shown_story_text(t.name),
                          shown_story_text(t.into),  shown_story_text(t.after),
                          shown_story_text(t.quoted)};
-  std::string words = describe(f, texts, options_.language);
+  return describe(f, texts, options_.language);
+}
+
+void Report::finding(const Finding& f) {
+  const KindRow& row = row_of(f.kind);
+  std::string said = words(f);
   if (options_.page != nullptr) {
-    options_.page->push_back({about_whole_file(f.kind) ? 0 : f.line, f.char_column, f.kind, words});
+    options_.page->push_back({about_whole_file(f.kind) ? 0 : f.line, f.char_column, f.kind, said});
     if (options_.list) return;
   }
   const bool msvc = options_.form == ReportForm::msvc;
-  std::string told = finding_line(options_.form, name_, f.line, msvc ? f.char_column : f.column,
-                                  row.severity, row.code, words);
-  if (streaming_) {
-    text_ += told;
-    if (text_.size() >= kReportChunk) flush();
-    return;
-  }
-  held_bytes_ += told.size();
-  held_findings_.push_back({about_whole_file(f.kind) ? 0 : f.line, std::move(told)});
-  if (held_bytes_ >= kHeldReport) {
-    drain();
-    streaming_ = true;
-    flush();
-  }
-}
-
-void Report::drain() {
-  std::vector<Held> held = std::move(held_findings_);
-  held_findings_.clear();
-  held_bytes_ = 0;
-  std::stable_sort(held.begin(), held.end(),
-                   [](const Held& a, const Held& b) { return a.line < b.line; });
-  for (const Held& h : held) {
-    text_ += h.text;
-    if (text_.size() >= kReportChunk) flush();
-  }
+  text_ += finding_line(options_.form, name_, f.line, msvc ? f.char_column : f.column,
+                        row.severity, row.code, said);
+  if (text_.size() >= kReportChunk) flush();
 }
 
 void Report::entry(std::uint64_t line, std::string_view section, std::int32_t number,
@@ -165,23 +168,57 @@ void Report::entry(std::uint64_t line, std::string_view section, std::int32_t nu
   if (text_.size() >= kReportChunk) flush();
 }
 
-void Report::left_out_lines() {
-  drain();
-  for (int k = 0; k < kKindCount; ++k) {
-    if (left_out_[k] == 0) continue;
-    line(name_ + ": " + left_out(static_cast<Kind>(k), left_out_[k], options_.language));
+void Report::other_file(const std::string& name, const Finding& f) {
+  text_ += finding_line(options_.form, name, 0, 0, severity_of(f.kind), code_of(f.kind), words(f));
+  flush();
+}
+
+void Report::end_file(const FileResult& r) {
+  if (!r.opened) {
+    other_file(r.name, r.not_opened);
+    return;
   }
+  if (r.read_failed) other_file(r.name, read_failure(false));
+  if (!options_.list) {
+    for (int k = 0; k < kKindCount; ++k) {
+      const std::uint64_t n = r.left_out[static_cast<std::size_t>(k)];
+      if (n > 0) line(name_ + ": " + left_out(static_cast<Kind>(k), n, options_.language));
+    }
+    line(name_ + ": " + summary_line(r, options_.language));
+  }
+  flush();
+}
+
+void Report::end_run(const std::vector<FileResult>& files) {
+  if (files.size() < 2 || options_.list) return;
+  FileResult total;
+  std::uint64_t unread = 0;
+  for (const FileResult& r : files) {
+    total.sections += r.sections;
+    total.entries += r.entries;
+    total.ignored += r.ignored;
+    for (std::size_t s = 0; s < total.counts.size(); ++s) total.counts[s] += r.counts[s];
+    if (!r.opened || r.read_failed) ++unread;
+  }
+  const bool ja = options_.language == Language::japanese;
+  std::string text = ja ? "合計（ファイル " + std::to_string(files.size()) + " 個）: "
+                        : "total of " + std::to_string(files.size()) + " files: ";
+  text += summary_line(total, options_.language);
+  if (unread > 0) {
+    text += ja ? "。読めなかったファイル " + std::to_string(unread) + " 個"
+               : "; " + std::to_string(unread) + (unread == 1 ? " file" : " files") +
+                     " could not be read";
+  }
+  line(text);
+  flush();
 }
 
 void Report::line(std::string_view text) {
-  drain();
   text_ += text;
   if (text.empty() || text.back() != '\n') text_ += "\n";
 }
 
 void Report::flush() {
-  if (held_) return;
-  if (!held_findings_.empty()) drain();
   if (text_.empty()) return;
   host_.write(text_);
   text_.clear();

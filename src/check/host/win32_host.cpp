@@ -148,6 +148,9 @@ class Win32CheckHost final : public CheckHost {
 
   bool takes_dropped_files() const override { return true; }
 
+  // Standard input has no name that Io can open on Windows (a pipe's has none at all).
+  const char* standard_input_name() const override { return nullptr; }
+
   bool same_file(const char* a, const char* b) override {
     const auto look = [](const char* name) {
       return CreateFileW(wide(name, CP_UTF8).c_str(), FILE_READ_ATTRIBUTES,
