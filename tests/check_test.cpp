@@ -778,6 +778,16 @@ struct MessageCase {
   std::optional<check::Finding> finding = std::nullopt;
 };
 
+// The two errors about the file itself: story.txt is not in the current folder, and reading the
+// original of a translation failed part-way.
+check::Finding not_here() {
+  check::Finding f;
+  f.kind = check::Kind::cannot_open;
+  f.open_problem = check::OpenProblem::missing;
+  return f;
+}
+check::Finding original_failed() { return check::read_failure(true); }
+
 // The finding of last resort for entry [ch1] 3 on line 4.
 check::Finding last_resort(bool nothing, std::string_view quoted) {
   check::Finding f;
@@ -859,6 +869,14 @@ std::string six_lines(std::initializer_list<int> lines) {
 const std::vector<MessageCase>& message_cases() {
   static const std::vector<MessageCase> cases =
       {
+          {"E001", "",
+           R"(story.txt: error: cannot open it: no such file in the current folder; run story2ini-check in the story's folder or give the story's path [E001])",
+           R"(story.txt: error: 開けません（カレントフォルダーにありません）。台本のあるフォルダーで実行するか、台本のパスを指定してください。 [E001])",
+           "", not_here()},
+          {"E002", "",
+           R"(story.txt: error: reading failed part-way; nothing is compared [E002])",
+           R"(story.txt: error: 読み込みが途中で失敗しました。比べられません。 [E002])",
+           "", original_failed()},
           {"E101", lit("[Story]\nText\n"),
            R"(story.txt:1: error: no line is exactly [story], so story2ini copies the whole file as it is and the game gets no entry; put a line [story] before the story [E101])",
            R"(story.txt:1: error: [story] だけの行がないため、story2ini はファイル全体をそのまま書き写し、ゲームにはエントリが 1 つも渡りません。物語の前に [story] だけの行を入れてください。 [E101])"},
@@ -991,7 +1009,7 @@ const std::vector<MessageCase>& message_cases() {
            "[story]\nHello %name%.\n"},
           // Shift_JIS before the markup: the runs are counted from the byte after each pair.
           {"W218", lit("[story]\n\x82\xa0{0}\n\x82\xa2\n"),
-           R"(story.txt:2: warning: entry [story] 0 holds 1 markup runs, and the original's (original.txt, line 2) holds 2, or other ones: the game interprets runs such as %name%, {0}, <wait=30> and \n; keep the same ones, as many times [W218])",
+           R"(story.txt:2: warning: entry [story] 0 holds 1 markup run, and the original's (original.txt, line 2) holds 2, or other ones: the game interprets runs such as %name%, {0}, <wait=30> and \n; keep the same ones, as many times [W218])",
            R"(story.txt:2: warning: エントリ [story] の 0 のマークアップは 1 個で、原文（original.txt の 2 行目）は 2 個か、別のものです。ゲームは %name%、{0}、<wait=30>、\n などを解釈します。同じものを同じ数だけ残してください。 [W218])",
            lit("[story]\n\x82\xa0{0}{1}\n\x82\xa2\n")},
           {"W218", lit("[story]\nHello \x81\x93\x82\x8E\x82\x81\x82\x8D\x82\x85\x81\x93.\n"),
@@ -1618,20 +1636,105 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        2,
        "story2ini-check: 不明なオプションです: -x\n使い方は story2ini-check --help "
        "で表示されます。\n"},
+      // Each file in turn, then the total; the worst status is the run's.
       {"two files",
        en,
-       {"a.txt", "b.txt"},
+       {"story.txt", "b.txt"},
        clean,
        missing,
        2,
-       "story2ini-check: give one file at most.\n"},
+       "story.txt: 2 sections, 2 entries; no problems found\n"
+       "b.txt: error: cannot open it: no such file; check the name and the folder [E001]\n"
+       "total of 2 files: 2 sections, 2 entries; no problems found; 1 file could not be read\n"},
       {"two files",
        ja,
-       {"a.txt", "b.txt"},
+       {"story.txt", "b.txt"},
        clean,
        missing,
        2,
-       "story2ini-check: ファイルは 1 つだけ指定してください。\n"},
+       "story.txt: セクション 2 個、エントリ 2 個。問題は見つかりませんでした。\n"
+       "b.txt: error: 開けません（ファイルがありません）。名前とフォルダーを確かめてください。 [E001]\n"
+       "合計（ファイル 2 個）: セクション 2 個、エントリ 2 個。問題は見つかりませんでした。"
+       "読めなかったファイル 1 個\n"},
+      {"two files, findings in one",
+       en,
+       {"story.txt", "w.txt"},
+       clean,
+       missing,
+       2,
+       "story.txt: 2 sections, 2 entries; no problems found\n"
+       "w.txt:2: warning: this line is not exactly [story] (capital letters), so the story does "
+       "not start here; write [story] alone on the line [W201]\n"
+       "w.txt:3: error: section [story] has the same name as the one at line 2 (the game tells "
+       "neither capital from small letters nor blanks around the name apart): it finds only that "
+       "one, so no entry here can be read; rename one of them [E106]\n"
+       "w.txt: 1 section, 1 entry; 1 error, 1 warning, 0 notes\n"
+       "total of 2 files: 3 sections, 3 entries; 1 error, 1 warning, 0 notes\n",
+       [](FakeIo& io) { io.files["w.txt"] = "[x]\n[Story]\n[story]\ny\n"; }},
+      {"html with two files",
+       en,
+       {"--html=p.html", "story.txt", "story.txt"},
+       clean,
+       missing,
+       2,
+       "story2ini-check: --html makes the page of one story: give one file.\n"
+       "story2ini-check --help shows how to use it.\n"},
+      {"html with two files",
+       ja,
+       {"--html=p.html", "story.txt", "story.txt"},
+       clean,
+       missing,
+       2,
+       "story2ini-check: --html のページは 1 つの台本のものです。ファイルは 1 つだけ指定してく"
+       "ださい。\n使い方は story2ini-check --help で表示されます。\n"},
+      {"html with json",
+       en,
+       {"--html=p.html", "--format=json"},
+       clean,
+       missing,
+       2,
+       "story2ini-check: --html goes with the report, not with --format=json or sarif.\n"
+       "story2ini-check --help shows how to use it.\n"},
+      {"html with json",
+       ja,
+       {"--html=p.html", "--format=json"},
+       clean,
+       missing,
+       2,
+       "story2ini-check: --html は --format=json や --format=sarif と一緒には使えません。\n"
+       "使い方は story2ini-check --help で表示されます。\n"},
+      {"list with sarif",
+       en,
+       {"--list", "--format=sarif"},
+       clean,
+       missing,
+       2,
+       "story2ini-check: --list goes with --format=json, not with sarif.\n"
+       "story2ini-check --help shows how to use it.\n"},
+      {"list with sarif",
+       ja,
+       {"--list", "--format=sarif"},
+       clean,
+       missing,
+       2,
+       "story2ini-check: --list は --format=sarif と一緒には使えません（--format=json を使って"
+       "ください）。\n使い方は story2ini-check --help で表示されます。\n"},
+      {"unknown format",
+       en,
+       {"--format=xml"},
+       clean,
+       missing,
+       2,
+       "story2ini-check: --format takes gnu, msvc, json or sarif, not: xml\n"
+       "story2ini-check --help shows how to use it.\n"},
+      {"unknown format",
+       ja,
+       {"--format=xml"},
+       clean,
+       missing,
+       2,
+       "story2ini-check: --format に指定できるのは gnu、msvc、json、sarif です: xml\n"
+       "使い方は story2ini-check --help で表示されます。\n"},
       {"list",
        en,
        {"--list"},
@@ -1840,22 +1943,26 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        missing,
        0,
        "Usage: story2ini-check [--list] [--all] [--ignore=CODE,...] [--like=ORIGINAL]\n"
-       "                      [--html=PAGE] [--format=gnu|msvc] [--encoding=utf-8] [FILE]\n"
-       "Reads FILE (story.txt in the current folder when none is given) as story2ini reads\n"
-       "story.txt, and tells line by line what story2ini and a game that reads story.ini\n"
-       "will make of it. Writes no file unless --html is given. (Only this program takes a\n"
-       "file name: story2ini always converts story.txt.)\n"
+       "                      [--html=PAGE] [--format=gnu|msvc|json|sarif]\n"
+       "                      [--encoding=utf-8] [FILE...]\n"
+       "Reads each FILE (story.txt in the current folder when none is given; - is standard\n"
+       "input) as story2ini reads story.txt, and tells line by line what story2ini and a\n"
+       "game that reads story.ini will make of it. Writes no file unless --html is given.\n"
+       "(Only this program takes a file name: story2ini always converts story.txt.)\n"
        "\n"
        "  --list     list every entry line as FILE:LINE: [section] NUMBER\n"
        "  --all      show every finding, not 20 each of E122, E123, W206, W209 and\n"
        "             W216 and only the first W223\n"
        "  --ignore=CODE,...  neither show nor count findings with these codes\n"
        "  --like=ORIGINAL  compare FILE, a translation, with ORIGINAL: sections, entry\n"
-       "             counts, where entries drift, markup (--list: each entry's original line)\n"
+       "             counts, where entries drift, markup (--list: each entry's original line);\n"
+       "             ORIGINAL a folder: each FILE with the file of its name there\n"
        "  --html=PAGE  also write PAGE, a page (HTML) of what the game will show, line by\n"
        "             line (with --like: the translation beside its original)\n"
        "  --format=gnu   FILE:LINE:COLUMN: (the column in bytes); the default but on Windows\n"
        "  --format=msvc  FILE(LINE,COLUMN): (the column in characters); the default on Windows\n"
+       "  --format=json  JSON Lines: an object per finding and a summary object per file\n"
+       "  --format=sarif  one SARIF 2.1.0 log (every finding: no cap on repeats)\n"
        "  --encoding=utf-8  on Windows, write to a pipe or a file in UTF-8, not in the\n"
        "             console's code page (elsewhere the report is always UTF-8)\n"
        "  --help     show this help and exit\n"
@@ -1870,10 +1977,11 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        missing,
        0,
        "使い方: story2ini-check [--list] [--all] [--ignore=コード,...] [--like=原文]\n"
-       "                        [--html=ページ] [--format=gnu|msvc] [--encoding=utf-8]\n"
-       "                        [ファイル]\n"
-       "ファイル（省略時はカレントフォルダーの story.txt）を story2ini と同じ方法で読み、\n"
-       "story2ini と、story.ini を読むゲームがそれをどう扱うかを行ごとに報告します。\n"
+       "                        [--html=ページ] [--format=gnu|msvc|json|sarif]\n"
+       "                        [--encoding=utf-8] [ファイル...]\n"
+       "ファイル（省略時はカレントフォルダーの story.txt、- は標準入力）を story2ini と\n"
+       "同じ方法で 1 つずつ読み、story2ini と、story.ini を読むゲームがそれをどう扱うかを\n"
+       "行ごとに報告します。\n"
        "--html を指定しない限り、ファイルは何も書きません（ファイル名を受け取るのは\n"
        "このプログラムだけで、story2ini はいつも story.txt を変換します）。\n"
        "\n"
@@ -1882,11 +1990,14 @@ TEST(Check, SaysEverythingElseInBothLanguages) {
        "             省略せず、すべて表示する\n"
        "  --ignore=コード,...  そのコードの指摘を表示も数えもしない\n"
        "  --like=原文  翻訳を原文と比べ、セクション、エントリの数、ずれ始めるところ、\n"
-       "             マークアップを調べる（--list では各エントリに原文の行を示す）\n"
+       "             マークアップを調べる（--list では各エントリに原文の行を示す）。\n"
+       "             原文がフォルダーなら、各ファイルをそこにある同じ名前のファイルと比べる\n"
        "  --html=ページ  報告に加えて、ゲームに表示されるものを行ごとに見せるページ\n"
        "             （HTML）を書く（--like では翻訳と原文を並べる）\n"
        "  --format=gnu   「ファイル:行:桁:」の形（桁はバイト）。Windows 以外での既定\n"
        "  --format=msvc  「ファイル(行,桁):」の形（桁は文字）。Windows での既定\n"
+       "  --format=json  指摘 1 件ごと、ファイルのまとめごとに JSON を 1 行（JSON Lines）\n"
+       "  --format=sarif  SARIF 2.1.0 のログを 1 つ（指摘はすべて、省略なし）\n"
        "  --encoding=utf-8  Windows でパイプやファイルに出すとき、コンソールのコード\n"
        "             ページではなく UTF-8 で書く（ほかのシステムでは常に UTF-8）\n"
        "  --help     この説明を表示して終了する\n"
@@ -2150,10 +2261,10 @@ TEST(Check, CommandLine) {
       {{"--ignore=E001"}, 2, "story2ini-check: --ignore takes the codes of findings, not: E001\n"},
       {{"--ignore=,"}, 2, "story2ini-check: --ignore takes the codes of findings (such as "},
       {{"--ignore"}, 2, "story2ini-check: --ignore takes the codes of findings (such as "},
-      {{"--format=vs"}, 2, "story2ini-check: unknown option: --format=vs\n"},
+      {{"--format=vs"}, 2, "story2ini-check: --format takes gnu, msvc, json or sarif, not: vs\n"},
       {{"--version"}, 0, "story2ini-check "},
       {{"-x"}, 2, "story2ini-check: unknown option: -x\n"},
-      {{"a.txt", "b.txt"}, 2, "story2ini-check: give one file at most.\n"},
+      {{"a.txt", "b.txt"}, 2, "a.txt: error: cannot open it: no such file; check the name and the folder [E001]\n"},
       {{"missing.txt"}, 2, "missing.txt: error: cannot open it: no such file; check the name and the folder [E001]\n"},
       {{}, 2, "story.txt: error: cannot open it: no such file in the current folder; run story2ini-check in "
        "the story's folder or give the story's path [E001]\n"},

@@ -192,7 +192,8 @@ int check_file(Io& io, CheckHost& host, const CheckOptions& o, Language language
     }
     sink.compare_with(&c.likeness.pairs, c.original_name);
   }
-  Policy policy(sink, {o.ignored, !o.all}, r);
+  // The cap on repeats keeps the text forms short; JSON and SARIF carry every finding.
+  Policy policy(sink, {o.ignored, !o.all && o.output == OutputForm::text}, r);
   CheckSummary s;
   const auto walk = [&] {
     s = check_story(io, opened_name, policy,

@@ -246,7 +246,7 @@ inline constexpr KindRow kErrorRows[] = {
      Severity::error,
      "E119",
      {},
-     "section {section} has {count} entries, and the original's ({other_file}, line "
+     "section {section} has {count} {one_entry?entry|entries}, and the original's ({other_file}, line "
      "{other_line}) has {other_count}: from the first place where they stop pairing one to one, "
      "each later entry shows the text meant for another number; keep one line for each line of "
      "the original",

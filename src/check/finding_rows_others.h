@@ -139,7 +139,7 @@ inline constexpr KindRow kOtherRows[] = {
      "{wide_markup?entry {entry} has the markup of the original ({other_file}, line "
      "{other_line}) typed in full width: the game interprets only the half-width forms, such as "
      "%name%, {0}, <wait=30> and \\n, and shows full-width ones as text; type them in half "
-     "width|entry {entry} holds {count} markup runs, and the original's ({other_file}, line "
+     "width|entry {entry} holds {count} markup {one_entry?run|runs}, and the original's ({other_file}, line "
      "{other_line}) holds {other_count}, or other ones: the game interprets runs such as %name%, "
      "{0}, <wait=30> and \\n; keep the same ones, as many times}",
      "{wide_markup?エントリ {entry} では、原文（{other_file} の {other_line} 行目）のマーク"

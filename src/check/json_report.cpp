@@ -84,13 +84,12 @@ std::string facts_of(CheckHost& host, const Finding& f, bool utf8) {
 // Where a finding is: its line (1 for the file as a whole), its column in bytes and in
 // characters (null for a line as a whole), and its byte offset in the file where it is known
 // (the file as a whole: 0).
-std::string place_of(const Finding& f) {
+void place_members(std::string& out, const Finding& f) {
   const bool whole_file = about_file(f);
   const std::uint64_t line = whole_file ? 1 : f.line;
   const bool column = !whole_file && f.column > 0;
   const bool known = whole_file;
   const std::uint64_t offset = 0;
-  std::string out = "{";
   member(out, "line", std::to_string(line));
   member(out, "column", number_or_null(f.column, column));
   member(out, "character_column", number_or_null(f.char_column, column && f.char_column > 0));
@@ -98,8 +97,6 @@ std::string place_of(const Finding& f) {
   member(out, "end_column", number_or_null(f.column, column));
   member(out, "offset", number_or_null(offset, known));
   member(out, "end_offset", number_or_null(offset, known));
-  out.back() = ',';
-  return out;
 }
 
 }  // namespace
@@ -151,8 +148,7 @@ void JsonReport::object(const std::string& name, const Finding& f) {
   member(out, "file", json_string(name));
   member(out, "code", json_string(row.code));
   member(out, "severity", json_string(severity_word(row.severity)));
-  out += place_of(f).substr(1);
-  out.pop_back();
+  place_members(out, f);
   member(out, "message", json_string(j.words));
   member(out, "facts", j.facts);
   text_ += out + "}\n";

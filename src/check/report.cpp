@@ -205,7 +205,8 @@ void Report::end_run(const std::vector<FileResult>& files) {
                         : "total of " + std::to_string(files.size()) + " files: ";
   text += summary_line(total, options_.language);
   if (unread > 0) {
-    text += ja ? "。読めなかったファイル " + std::to_string(unread) + " 個"
+    text += ja ? std::string(text.ends_with("。") ? "" : "。") + "読めなかったファイル " +
+                     std::to_string(unread) + " 個"
                : "; " + std::to_string(unread) + (unread == 1 ? " file" : " files") +
                      " could not be read";
   }

@@ -43,7 +43,16 @@ class FakeCheckHost final : public check::CheckHost {
     return out;
   }
   std::string argument_text(std::string_view bytes) override { return std::string(bytes); }
-  check::OpenProblem why_not_opened(const char*) override { return problem; }
+  // A name with files under it ("name/...") is a folder.
+  check::OpenProblem why_not_opened(const char* name) override {
+    if (io != nullptr) {
+      const std::string folder = std::string(name) + "/";
+      for (const auto& [file, bytes] : io->files) {
+        if (file.compare(0, folder.size(), folder) == 0) return check::OpenProblem::directory;
+      }
+    }
+    return problem;
+  }
   bool takes_dropped_files() const override { return drop; }
 
   // The page's file (--html) in `io`'s files: a link is its file.
