@@ -97,7 +97,7 @@ TEST(Result, JsonLinesCarryEveryFindingAndASummaryPerFile) {
   EXPECT_EQ(r.report,
             "{\"type\":\"finding\",\"file\":\"story.txt\",\"code\":\"E122\",\"severity\":\"error\","
             "\"line\":2,\"column\":4,\"character_column\":3,\"end_line\":2,\"end_column\":4,"
-            "\"offset\":null,\"end_offset\":null,\"message\":\"entry [story] 0 holds a zero byte "
+            "\"offset\":11,\"end_offset\":11,\"message\":\"entry [story] 0 holds a zero byte "
             "(invisible in most editors): the game's text ends there, and with no closing quote "
             "the opening one stays: the game shows \\\"\\\\x82\\\\xA0a (a stray quote at its start, "
             "and nothing after the zero byte); remove the zero byte\",\"facts\":{\"section\":\"[story]\","
@@ -112,6 +112,31 @@ TEST(Result, JsonLinesCarryEveryFindingAndASummaryPerFile) {
             "{\"type\":\"summary\",\"file\":\"gone.txt\",\"opened\":false,\"read_failed\":false,"
             "\"sections\":0,\"entries\":0,\"errors\":0,\"warnings\":0,\"notes\":0,\"ignored\":0,"
             "\"exit_status\":2}\n");
+}
+
+// A finding's byte offset is where its byte lies in the file: CR LF line ends, a Ctrl-Z rule
+// aside, and blocks of the reader before it all counted.
+TEST(Result, FindingsKnowTheirByteInTheFile) {
+  std::string lines;
+  while (lines.size() < 300000) lines += "a line of the story\r\n";
+  const std::vector<std::string> stories = {
+      std::string("[story]\r\n\r\nab\0\r\n", 15),
+      std::string("[story]\n") + lines + std::string("\x82\xA0\0\n", 4),
+      std::string("[story]\n") + std::string(2100, 'y') + std::string("z\0\n", 3),
+      std::string("[c]\rk=v\r\n[story]\na\0\n", 20),
+  };
+  for (const std::string& story : stories) {
+    SCOPED_TRACE(story.substr(0, 40));
+    FakeIo io;
+    io.files["story.txt"] = story;
+    const std::string report = run_check(io, {"--format=json"}).report;
+    const std::string want = "\"code\":\"E122\"";
+    const std::size_t at = report.find(want);
+    ASSERT_NE(at, std::string::npos) << report;
+    const std::size_t offset = report.find("\"offset\":", at);
+    EXPECT_EQ(report.substr(offset, report.find(',', offset) - offset),
+              "\"offset\":" + std::to_string(story.find('\0')));
+  }
 }
 
 TEST(Result, JsonListHasAnObjectPerEntry) {
@@ -164,7 +189,7 @@ TEST(Result, SarifNamesRulesRegionsInCharactersAndArtifacts) {
                      ",\"level\":\"error\""),
             std::string::npos);
   EXPECT_NE(log.find("\"artifactLocation\":{\"index\":0,\"uri\":\"story.txt\"},"
-                     "\"region\":{\"startLine\":2,\"startColumn\":3}"),
+                     "\"region\":{\"startLine\":2,\"startColumn\":3,\"byteOffset\":11}"),
             std::string::npos);
   EXPECT_TRUE(log.ends_with(
       "],\"artifacts\":[{\"location\":{\"uri\":\"story.txt\"},\"encoding\":\"shift_jis\"},"

@@ -137,6 +137,8 @@ struct LinePlace {
   std::uint64_t line = 0;
 };
 
+inline constexpr std::uint64_t kNoOffset = ~std::uint64_t{0};
+
 // One finding: the facts its words are made of, recorded where the walk knows them. Numbers that
 // a kind does not use stay 0.
 struct Finding {
@@ -185,6 +187,9 @@ struct Finding {
   bool named = false;
   bool drop = false;
   bool original = false;
+  // The file's bytes before the finding's line, where the check knew them as it found it
+  // (kNoOffset otherwise): with the column, its byte offset in the file.
+  std::uint64_t line_start = kNoOffset;
 };
 
 // What the checker hands on while it reads: its findings, and every entry line with its place in

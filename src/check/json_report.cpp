@@ -88,8 +88,8 @@ void place_members(std::string& out, const Finding& f) {
   const bool whole_file = about_file(f);
   const std::uint64_t line = whole_file ? 1 : f.line;
   const bool column = !whole_file && f.column > 0;
-  const bool known = whole_file;
-  const std::uint64_t offset = 0;
+  const bool known = whole_file || f.line_start != kNoOffset;
+  const std::uint64_t offset = whole_file ? 0 : f.line_start + (column ? f.column - 1 : 0);
   member(out, "line", std::to_string(line));
   member(out, "column", number_or_null(f.column, column));
   member(out, "character_column", number_or_null(f.char_column, column && f.char_column > 0));
@@ -257,7 +257,11 @@ void SarifReport::result(std::size_t file, const Finding& f) {
   if (!whole_file && f.column > 0 && f.char_column > 0) {
     region += ",\"startColumn\":" + std::to_string(f.char_column);
   }
-  if (whole_file) region += ",\"byteOffset\":0";
+  if (whole_file) {
+    region += ",\"byteOffset\":0";
+  } else if (f.line_start != kNoOffset) {
+    region += ",\"byteOffset\":" + std::to_string(f.line_start + (f.column > 0 ? f.column - 1 : 0));
+  }
   region += "}";
   const Artifact& a = artifacts_[file];
   std::string location = "{\"index\":" + std::to_string(file);

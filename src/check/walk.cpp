@@ -340,6 +340,7 @@ void new_step(StoryWalk& w, std::string_view text, bool lf) {
   st.header_part = w.cursor.phase == Phase::header;
   st.cut = !lf && text.size() == kPieceLimit;
   st.offset = w.length;
+  st.line_start = w.line_start;
   st.line_kind = w.line_kind;
   st.section = w.cursor.phase == Phase::story ? std::string_view(w.section) : std::string_view();
 }
@@ -359,6 +360,7 @@ void line_ends(StoryWalk& w) {
 bool open_walk(Io& io, const char* name, StoryWalk& w) { return open_input(io, name, w.in); }
 
 WalkStatus next_step(StoryWalk& w) {
+  if (w.pieces == 0) w.line_start = w.in.block_offset + w.in.pos;
   PieceView piece;
   const PieceStatus status = next_piece(w.buf, kBufSize, w.in, piece);
   if (status != PieceStatus::piece) {

@@ -69,6 +69,7 @@ STORY2INI_OUT_OF_LINE Fill fill_block(InputStream& in) {
     n += r.count;
     if (n == 0) return Fill::end;
     in.held.reset();
+    in.block_offset += in.end;
     in.pos = 0;
     in.end = settle_block(in, n);
     if (in.end > 0) return Fill::bytes;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "platform/io.h"
@@ -34,6 +35,7 @@ struct InputStream {
   std::size_t block_size = kBlockSize;  // at most kBlockSize, at least 2
   std::size_t pos = 0;
   std::size_t end = 0;
+  std::uint64_t block_offset = 0;  // bytes the stream gave before block[0]
   bool ended = false;        // a Ctrl-Z was met: nothing more is ever read
   bool failure_due = false;  // reading ahead failed: reported once the block is used up
   std::optional<char> held;  // read ahead and not given back: the next block's first byte
