@@ -107,7 +107,7 @@ inline Finding at_line(const CheckState& s, Kind kind, std::uint64_t column = 0)
   Finding f;
   f.kind = kind;
   f.line = step(s).line;
-  f.line_start = step(s).line_start;
+  f.line_start = line_start(*s.walk);
   f.column = column;
   if (column > 0) f.char_column = character_column(s, column);
   f.texts.section = step(s).section;

@@ -1,6 +1,7 @@
 #include "check/lookalikes.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "check/encoding.h"
@@ -276,6 +277,14 @@ NameLook name_look(std::string_view name, bool sjis) {
   return space_inside ? NameLook::note_space : NameLook::plain;
 }
 
+// Whether `line` starts with a full-width "［" (Shift_JIS or UTF-8). Asked of every entry line:
+// written so that it stays inline, a test of a few bytes, whatever the compiler makes of other
+// comparisons of texts.
+inline bool opens_wide(std::string_view line) {
+  return (line.size() >= 2 && std::memcmp(line.data(), kWideOpenSjis.data(), 2) == 0) ||
+         (line.size() >= 3 && std::memcmp(line.data(), kWideOpenUtf8.data(), 3) == 0);
+}
+
 std::optional<Meant> meant_by(std::string_view line, bool sjis) {
   unsigned code = 0;
   if (const std::size_t n = stray_at(line, sjis, code)) {
@@ -287,7 +296,7 @@ std::optional<Meant> meant_by(std::string_view line, bool sjis) {
     }
   }
   if (already_numbered(line)) return Meant{Kind::numbered_line, false, {}};
-  if (line.substr(0, 2) == kWideOpenSjis || line.substr(0, 3) == kWideOpenUtf8) {
+  if (opens_wide(line)) {
     const std::optional<std::string_view> inside = fullwidth_header(line, sjis);
     Meant m{inside ? Kind::fullwidth_header : Kind::fullwidth_bracket, false, {}};
     m.inside = inside.value_or(std::string_view());
@@ -312,12 +321,11 @@ std::optional<Meant> meant_by(std::string_view line, bool sjis) {
       break;
     }
   }
-  if (rest.size() < line.size() && rest.substr(0, 1) == "[") {
+  if (rest.size() < line.size() && !rest.empty() && rest[0] == '[') {
     return Meant{Kind::blank_before_bracket, wide, {}};
   }
   // Full-width brackets behind the blanks: a section header only where the story's names say so.
-  if (rest.size() < line.size() &&
-      (rest.substr(0, 2) == kWideOpenSjis || rest.substr(0, 3) == kWideOpenUtf8)) {
+  if (rest.size() < line.size() && opens_wide(rest)) {
     const std::optional<std::string_view> inside = fullwidth_header(rest, sjis);
     if (!inside) return std::nullopt;
     Meant m{Kind::blank_before_bracket, wide, {}};

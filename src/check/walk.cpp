@@ -340,7 +340,6 @@ void new_step(StoryWalk& w, std::string_view text, bool lf) {
   st.header_part = w.cursor.phase == Phase::header;
   st.cut = !lf && text.size() == kPieceLimit;
   st.offset = w.length;
-  st.line_start = w.line_start;
   st.line_kind = w.line_kind;
   st.section = w.cursor.phase == Phase::story ? std::string_view(w.section) : std::string_view();
 }
@@ -360,7 +359,6 @@ void line_ends(StoryWalk& w) {
 bool open_walk(Io& io, const char* name, StoryWalk& w) { return open_input(io, name, w.in); }
 
 WalkStatus next_step(StoryWalk& w) {
-  if (w.pieces == 0) w.line_start = w.in.block_offset + w.in.pos;
   PieceView piece;
   const PieceStatus status = next_piece(w.buf, kBufSize, w.in, piece);
   if (status != PieceStatus::piece) {
@@ -385,5 +383,14 @@ WalkStatus next_step(StoryWalk& w) {
 }
 
 void close_walk(StoryWalk& w) { close_input(w.in); }
+
+std::uint64_t line_start(const StoryWalk& w) {
+  const WalkStep& st = w.step;
+  std::uint64_t raw = st.text.size();
+  // The LF of the piece stands just before the stream's place, and a CR LF pair is never cut by
+  // a block's end: the CR the piece dropped, if any, is the byte before it.
+  if (st.lf) raw += w.in.pos >= 2 && w.in.block[w.in.pos - 2] == '\r' ? 2u : 1u;
+  return w.in.block_offset + w.in.pos - raw - st.offset;
+}
 
 }  // namespace story2ini::check

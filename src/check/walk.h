@@ -63,7 +63,6 @@ struct WalkStep {
   std::uint64_t line = 0;
   std::uint64_t pieces_before = 0;  // of its line
   std::uint64_t offset = 0;         // bytes of its line before it
-  std::uint64_t line_start = 0;     // the file's bytes before its line (a CR LF counted whole)
   // An entry: where the reader puts it, as ReaderSection::spoiled_at, before its own line acts.
   std::uint64_t spoiled_at = 0;
   std::size_t entry_cr = 0;  // an entry: its first lone CR for the reader, or kNone
@@ -118,7 +117,6 @@ struct StoryWalk {
   std::uint64_t line = 1;
   std::uint64_t pieces = 0;  // of the line being read
   std::uint64_t length = 0;  // its bytes so far
-  std::uint64_t line_start = 0;  // the file's bytes before it
   PieceKind line_kind = PieceKind::blank;
   bool glued = false;       // its long header has had a piece glued on
   bool open_header = false;  // its last piece, a header's, went out with no line end
@@ -159,5 +157,9 @@ inline void read_as_utf8(StoryWalk& w, bool utf8) { w.reader.read_as_sjis(!utf8)
 // The next piece into `w.step`, which holds until the next call.
 WalkStatus next_step(StoryWalk& w);
 void close_walk(StoryWalk& w);
+
+// The file's bytes before the line of the step at hand (a CR LF counted whole), worked out from
+// where the stream stands after it: asked only for a finding, it costs the walk nothing.
+std::uint64_t line_start(const StoryWalk& w);
 
 }  // namespace story2ini::check
