@@ -1,6 +1,8 @@
 #include "check/report.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <utility>
 
 #include "check/coverage.h"
@@ -14,6 +16,9 @@ namespace {
 // is cut to this many characters: enough to tell texts apart, short enough to keep a finding on
 // one line.
 constexpr std::size_t kShownSectionChars = 40;
+
+// An entry's line of --list is made in a buffer of this size, when it fits.
+constexpr std::size_t kEntryLineRoom = 512;
 
 // The report is collected and handed to the system in pieces of about this size.
 constexpr std::size_t kReportChunk = std::size_t{64} * 1024;
@@ -133,7 +138,7 @@ void Report::finding(const Finding& f) {
     if (options_.list) return;
   }
   const bool msvc = options_.form == ReportForm::msvc;
-  text_ += finding_line(options_.form, name_, f.line, msvc ? f.char_column : f.column,
+  text() += finding_line(options_.form, name_, f.line, msvc ? f.char_column : f.column,
                         row.severity, row.code, said);
   if (text_.size() >= kReportChunk) flush();
 }
@@ -141,35 +146,58 @@ void Report::finding(const Finding& f) {
 void Report::entry(std::uint64_t line, std::string_view section, std::int32_t number,
                    std::uint64_t spoiled_at) {
   if (!options_.list) return;
-  text_ += place(options_.form, name_, line, 0) + " ";
-  text_ += label(section);
-  text_ += " " + std::to_string(number);
+  // A line per entry of the story, made in place and appended at once: a story has many.
+  const std::string& shown_section = label(section);
+  const std::size_t fixed = name_.size() + shown_section.size();
+  if (fixed + 48 <= kEntryLineRoom && options_.pairs == nullptr && spoiled_at == 0) {
+    // Nearly every line: made where it goes, in the buffer of lines not yet handed on.
+    if (!raw_) raw_ = std::make_unique<char[]>(kReportChunk + kEntryLineRoom);
+    const bool msvc = options_.form == ReportForm::msvc;
+    char* at = raw_.get() + raw_used_;
+    std::memcpy(at, name_.data(), name_.size());
+    at += name_.size();
+    *at++ = msvc ? '(' : ':';
+    at = std::to_chars(at, at + 20, line).ptr;
+    if (msvc) *at++ = ')';
+    *at++ = ':';
+    *at++ = ' ';
+    std::memcpy(at, shown_section.data(), shown_section.size());
+    at += shown_section.size();
+    *at++ = ' ';
+    at = std::to_chars(at, at + 12, number).ptr;
+    *at++ = '\n';
+    raw_used_ = static_cast<std::size_t>(at - raw_.get());
+    if (raw_used_ >= kReportChunk) flush();
+    return;
+  }
+  text() += place(options_.form, name_, line, 0) + " " + shown_section + " " +
+            std::to_string(number);
   if (options_.pairs != nullptr) {
     // "~ original.txt:38", "~ original.txt(38+39)" for a merge, "~ -" for no counterpart.
     const PairedLines p =
         entries_ < options_.pairs->size() ? (*options_.pairs)[entries_] : PairedLines{};
     ++entries_;
-    text_ += " ~ ";
+    text() += " ~ ";
     if (p.first == 0) {
-      text_ += "-";
+      text() += "-";
     } else {
       const std::string lines =
           std::to_string(p.first) + (p.second > 0 ? "+" + std::to_string(p.second) : "");
-      text_ += options_.form == ReportForm::msvc ? options_.original + "(" + lines + ")"
+      text() += options_.form == ReportForm::msvc ? options_.original + "(" + lines + ")"
                                                  : options_.original + ":" + lines;
     }
   }
   if (spoiled_at > 0) {
-    text_ += options_.language == Language::japanese
+    text() += options_.language == Language::japanese
                  ? "（書いたとおりには読めません: " + std::to_string(spoiled_at) + " 行目を参照）"
                  : " (not read back as written: see line " + std::to_string(spoiled_at) + ")";
   }
-  text_ += "\n";
+  text() += "\n";
   if (text_.size() >= kReportChunk) flush();
 }
 
 void Report::other_file(const std::string& name, const Finding& f) {
-  text_ += finding_line(options_.form, name, 0, 0, severity_of(f.kind), code_of(f.kind), words(f));
+  text() += finding_line(options_.form, name, 0, 0, severity_of(f.kind), code_of(f.kind), words(f));
   flush();
 }
 
@@ -214,19 +242,31 @@ void Report::end_run(const std::vector<FileResult>& files) {
   flush();
 }
 
-void Report::line(std::string_view text) {
-  text_ += text;
-  if (text.empty() || text.back() != '\n') text_ += "\n";
+void Report::line(std::string_view words) {
+  std::string& out = text();
+  out += words;
+  if (words.empty() || words.back() != '\n') out += "\n";
 }
 
 void Report::flush() {
+  text();
   if (text_.empty()) return;
   host_.write(text_);
   text_.clear();
 }
 
+std::string& Report::text() {
+  if (raw_used_ > 0) {
+    text_.append(raw_.get(), raw_used_);
+    raw_used_ = 0;
+  }
+  return text_;
+}
+
 const std::string& Report::label(std::string_view section) {
-  if (section != last_section_ || !have_label_) {
+  const bool same = have_label_ && section.size() == last_section_.size() &&
+                    std::memcmp(section.data(), last_section_.data(), section.size()) == 0;
+  if (!same) {
     last_section_.assign(section);
     last_label_ = shown(host_.story_text(section, utf8_));
     have_label_ = true;

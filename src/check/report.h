@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,7 +94,7 @@ class Report final : public ResultSink {
   bool failed() const override { return host_.report_failed(); }
 
   // A line of the report's own (its line end added when it has none).
-  void line(std::string_view text);
+  void line(std::string_view words);
   void flush();
 
  private:
@@ -108,7 +109,13 @@ class Report final : public ResultSink {
   ReportOptions options_;
   std::string name_;
   bool utf8_ = false;
+  // The report's text so far, the lines in `raw_` taken into it first.
+  std::string& text();
+
   std::string text_;
+  // --list's lines, made in place (a story has many entries): they go before anything after them.
+  std::unique_ptr<char[]> raw_;
+  std::size_t raw_used_ = 0;
   std::string last_section_;
   std::string last_label_;
   bool have_label_ = false;
