@@ -271,7 +271,10 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   if (o.html != nullptr) {
     options.page = &page.facts.findings;
     // Only one story's page shows what the model of the reader says.
-    if (o.like == nullptr) options.page_reads = &page.facts.reads;
+    if (o.like == nullptr) {
+      options.page_reads = &page.facts.reads;
+      options.page_sections = &page.facts.section_starts;
+    }
   }
   std::unique_ptr<ResultSink> sink = make_sink(host, o, options);
   std::vector<FileResult> results;

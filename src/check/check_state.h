@@ -47,7 +47,8 @@ struct CheckState {
         walk(std::make_unique_for_overwrite<StoryWalk>()),
         header_lines([this](const Finding& f) { emit(*this, f); }),
         entries_wanted(l.wants_entries()),
-        read_otherwise_wanted(l.wants_read_otherwise()) {}
+        read_otherwise_wanted(l.wants_read_otherwise()),
+        section_starts_wanted(l.wants_section_starts()) {}
   Listener& listener;
   bool translation = false;  // compared with an original (--like): a line stands for one of its
   std::unique_ptr<StoryWalk> walk;
@@ -73,6 +74,7 @@ struct CheckState {
   std::uint64_t marker_after_cr = 0;  // a header-part line where [story] follows a lone CR
   bool entries_wanted;
   bool read_otherwise_wanted;
+  bool section_starts_wanted;
   bool quiet = false;  // a UTF-16 file: every other finding would be noise
   bool sjis = true;    // the file is read as Shift_JIS unless it is UTF-8 as a whole
   bool marker_behind_mark = false;

@@ -213,6 +213,10 @@ class Listener {
   virtual void read_otherwise(std::uint64_t /*line*/, std::int32_t /*number*/, bool /*nothing*/,
                               std::string_view /*value*/, bool /*value_known*/) {}
   virtual bool wants_read_otherwise() const { return false; }
+  // A line whose first piece starts a section (the marker's included), as the walk meets it:
+  // told only where wanted (the page lays its blocks out by them), asked once, before the walk.
+  virtual void section_starts(std::uint64_t /*line*/) {}
+  virtual bool wants_section_starts() const { return false; }
 };
 
 }  // namespace story2ini::check

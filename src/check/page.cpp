@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 
 #include "check/code_about.h"
 #include "check/escaped_text.h"
 #include "check/finding_table.h"
+#include "textfile/byte_runs.h"
 
 namespace story2ini::check {
 namespace {
@@ -157,9 +159,74 @@ void abandon_page(PageFile& page) {
   page.host->remove_file(page.temporary);
 }
 
+namespace {
+
+// How many bytes at `i` make something that is not put as it is (0: nothing): the markup's
+// characters and control bytes (1), and the characters that turn the text's direction
+// (U+202A..U+202E, U+2066..U+2069: E2 80 AA..AE, E2 81 A6..A9) or that the writer cannot see (the
+// full-width space, E3 80 80), whole (3).
+std::size_t special_at(std::string_view s, std::size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  if (b < 0x20 || b == 0x7F || b == '&' || b == '<' || b == '>' || b == '"' || b == '\'') return 1;
+  if ((b != 0xE2 && b != 0xE3) || i + 2 >= s.size()) return 0;
+  const auto b1 = static_cast<unsigned char>(s[i + 1]);
+  const auto b2 = static_cast<unsigned char>(s[i + 2]);
+  if (b == 0xE3) return b1 == 0x80 && b2 == 0x80 ? 3 : 0;
+  return (b1 == 0x80 && b2 >= 0xAA && b2 <= 0xAE) || (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9) ? 3
+                                                                                                : 0;
+}
+
+// The first place at or after `i` where special_at finds something, or the text's size. A page
+// holds the whole story, so the search goes sixteen bytes a step where SSE2 is there.
+std::size_t next_special(std::string_view s, std::size_t i) {
+#if STORY2INI_SSE2
+  const auto all = [](int b) { return _mm_set1_epi8(static_cast<char>(b)); };
+  const __m128i c1f = all(0x1F);
+  const __m128i c80 = all(0x80);
+  const __m128i c81 = all(0x81);
+  const auto eq = [](__m128i x, __m128i y) { return _mm_cmpeq_epi8(x, y); };
+  // x - low <= span, in unsigned bytes.
+  const auto within = [](__m128i x, int low, int span) {
+    const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(low)));
+    return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(span))), d);
+  };
+  // Each step reads bytes i .. i + 17: the character at i + 15 is looked at whole.
+  for (; i + 18 <= s.size(); i += 16) {
+    const char* p = s.data() + i;
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+    const __m128i x2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
+    __m128i m = eq(_mm_max_epu8(x, c1f), c1f);
+    for (const int b : {0x7F, 0x26, 0x3C, 0x3E, 0x22, 0x27}) m = _mm_or_si128(m, eq(x, all(b)));
+    const __m128i space = _mm_and_si128(eq(x, all(0xE3)), _mm_and_si128(eq(x1, c80), eq(x2, c80)));
+    const __m128i turn = _mm_and_si128(
+        eq(x, all(0xE2)), _mm_or_si128(_mm_and_si128(eq(x1, c80), within(x2, 0xAA, 4)),
+                                       _mm_and_si128(eq(x1, c81), within(x2, 0xA6, 3))));
+    const int found = _mm_movemask_epi8(_mm_or_si128(m, _mm_or_si128(space, turn)));
+    if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
+  }
+#endif
+  // The first bytes special_at may take: the rest are passed over at a glance.
+  static constexpr auto kMaybe = [] {
+    std::array<bool, 256> t{};
+    for (std::size_t b = 0; b < 0x20; ++b) t[b] = true;
+    for (const std::size_t b : {0x26u, 0x3Cu, 0x3Eu, 0x22u, 0x27u, 0x7Fu, 0xE2u, 0xE3u}) t[b] = true;
+    return t;
+  }();
+  for (; i < s.size(); ++i) {
+    if (kMaybe[static_cast<unsigned char>(s[i])] && special_at(s, i) > 0) return i;
+  }
+  return s.size();
+}
+
+}  // namespace
+
 void append_html(std::string& out, std::string_view utf8) {
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
+  std::size_t run = 0;  // the first byte not yet put
+  for (std::size_t i = next_special(utf8, 0); i < utf8.size(); i = next_special(utf8, run)) {
+    out.append(utf8.data() + run, i - run);
     const auto b = static_cast<unsigned char>(utf8[i]);
+    run = i + special_at(utf8, i);
     switch (b) {
       case '&': out += "&amp;"; continue;
       case '<': out += "&lt;"; continue;
@@ -168,34 +235,23 @@ void append_html(std::string& out, std::string_view utf8) {
       case '\'': out += "&#39;"; continue;
       default: break;
     }
-    if (b < 0x20 || b == 0x7F) {
+    if (b == 0xE2) {
+      const auto b1 = static_cast<unsigned char>(utf8[i + 1]);
+      const auto b2 = static_cast<unsigned char>(utf8[i + 2]);
+      const unsigned code = 0x2000u | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+      out += "<span class=\"x\">\\u";
+      append_hex(out, code, 4);
+      out += "</span>";
+    } else if (b == 0xE3) {
+      // A full-width space is a character the writer cannot see: it is shown as a box.
+      out += "<span class=\"ws\">\xE3\x80\x80</span>";
+    } else {
       out += "<span class=\"x\">";
       append_escaped(out, b);
       out += "</span>";
-      continue;
     }
-    // U+202A..U+202E and U+2066..U+2069 turn the direction of what follows: E2 80 AA..AE,
-    // E2 81 A6..A9.
-    if (b == 0xE2 && i + 2 < utf8.size()) {
-      const auto b1 = static_cast<unsigned char>(utf8[i + 1]);
-      const auto b2 = static_cast<unsigned char>(utf8[i + 2]);
-      if ((b1 == 0x80 && b2 >= 0xAA && b2 <= 0xAE) || (b1 == 0x81 && b2 >= 0xA6 && b2 <= 0xA9)) {
-        const unsigned code = 0x2000u | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
-        out += "<span class=\"x\">\\u";
-        append_hex(out, code, 4);
-        out += "</span>";
-        i += 2;
-        continue;
-      }
-    }
-    // A full-width space is a character the writer cannot see: it is shown as a box.
-    if (b == 0xE3 && i + 2 < utf8.size() && utf8[i + 1] == '\x80' && utf8[i + 2] == '\x80') {
-      out += "<span class=\"ws\">\xE3\x80\x80</span>";
-      i += 2;
-      continue;
-    }
-    out += static_cast<char>(b);
   }
+  out.append(utf8.data() + run, utf8.size() - run);
 }
 
 std::string html(std::string_view utf8) {
@@ -268,21 +324,25 @@ void FindingCursor::take(std::size_t columns, SectionRows& out) {
 void end_block(PageFile& page, const PageFacts& facts, const std::string& colgroup,
                bool counted, SectionRows& section, PageTally& tally) {
   const bool wanted = facts.whole || section.keep;
-  if (wanted && tally.cut == 0 && page.size + section.rows.size() <= facts.page_limit) {
+  const bool lines = section.lines || !section.rows.empty();
+  if (wanted && tally.cut == 0 && !section.no_rows &&
+      page.size + section.rows.size() <= facts.page_limit) {
     put_block(page, colgroup, section.rows);
-  } else if (wanted && !section.rows.empty()) {
+  } else if (wanted && lines) {
     if (tally.cut++ == 0) {
       put(page, "<p class=\"limited\">");
       put(page, word(kCutWord, facts.language));
       put(page, "</p>\n");
     }
     put_block(page, colgroup, section.findings);
-  } else if (!section.rows.empty() && counted) {
+  } else if (lines && counted) {
     ++tally.left_out;
   }
   section.rows.clear();
   section.findings.clear();
   section.keep = false;
+  section.lines = false;
+  section.no_rows = false;
 }
 
 void page_start(const PageFacts& facts, const std::vector<std::string>& headings,
@@ -378,7 +438,11 @@ void page_end(const PageFacts& facts, const PageTally& tally, std::string& out) 
   out += word(kCodesWord, l);
   out += "</h2>\n<dl class=\"codes\">\n";
   std::vector<const KindRow*> rows;
-  for (const KindRow& row : finding_table()) rows.push_back(&row);
+  // A page is made only of a story that was read: a file that cannot be opened or read is no
+  // finding it shows.
+  for (const KindRow& row : finding_table()) {
+    if (row.kind != Kind::cannot_open && row.kind != Kind::read_failed) rows.push_back(&row);
+  }
   std::sort(rows.begin(), rows.end(), [](const KindRow* a, const KindRow* b) {
     return std::string_view(a->code) < std::string_view(b->code);
   });

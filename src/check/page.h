@@ -43,6 +43,7 @@ struct PageFacts {
   std::vector<ShownFinding> findings;  // in line order, the whole file's first (line 0)
   std::vector<std::string> left_out;   // the report's lines for findings the cap left out
   std::vector<ShownRead> reads;        // entries read back otherwise, in the walk's order
+  std::vector<std::uint64_t> section_starts;  // lines that start a section, in order
   bool whole = true;     // every section is shown (else only those with findings)
   std::uint64_t page_limit = kPageLimit;  // (smaller in the tests)
   std::size_t listed = kListedFindings;
@@ -96,6 +97,9 @@ struct SectionRows {
   std::string rows;
   std::string findings;
   bool keep = false;  // it has a finding (or, beside an original, a drift): a limited page keeps it
+  bool lines = false;  // it has lines, whether or not their rows were made
+  // Its rows were not made, or given up past the page's size: only its findings can be shown.
+  bool no_rows = false;
 };
 
 // What the page left out: sections without findings (a limited page), and sections shown by

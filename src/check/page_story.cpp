@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <charconv>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +41,9 @@ struct StoryPage {
   SectionRows section;  // the section in hand
   PageTally tally;
   bool in_story = false;  // past the header part
+  // The block in hand has its rows made (else only its findings are told, or nothing).
+  bool building = true;
+  std::size_t next_start = 0;  // in facts.section_starts: the first after the block in hand
   std::string last_section;
   std::string last_label;
   // The line in hand.
@@ -80,28 +85,36 @@ const ShownRead* read_of(StoryPage& p, const WalkStep& st) {
   return nullptr;
 }
 
-// What story.ini makes of one piece, and what the game reads of it where that is not its text.
-std::string piece_words(StoryPage& p, const WalkStep& st) {
+// What story.ini makes of one piece, and what the game reads of it where that is not its text,
+// appended to `out`.
+void piece_words(StoryPage& p, const WalkStep& st, std::string& out) {
   const Language l = p.facts.language;
-  std::string out;
   if (st.marker) {
-    out = word(kMarkerWord, l);
+    out += word(kMarkerWord, l);
   } else if (st.header_part) {
-    out = word(kCopiedWord, l);
+    out += word(kCopiedWord, l);
   } else if (st.kind == PieceKind::section) {
-    out = with_value(word(kSectionWord, l), label_of(p, st.section));
+    out += with_value(word(kSectionWord, l), label_of(p, st.section));
   } else if (st.kind == PieceKind::blank) {
-    out = word(kBlankWord, l);
+    out += word(kBlankWord, l);
   } else {
-    out = with_value(word(kNumberedWord, l), label_of(p, st.section), std::to_string(st.number));
+    char number[16];
+    const std::string_view n(number, static_cast<std::size_t>(
+                                         std::to_chars(number, number + sizeof number, st.number).ptr -
+                                         number));
+    out += with_value(word(kNumberedWord, l), label_of(p, st.section), n);
     const ShownRead* r = read_of(p, st);
     if (r != nullptr && r->nothing) {
-      out += "<div class=\"g\">" + std::string(word(kNothingWord, l)) + "</div>";
+      out += "<div class=\"g\">";
+      out += word(kNothingWord, l);
+      out += "</div>";
     } else if (r != nullptr && r->known) {
       out += "<div class=\"g\">" +
              with_value(word(kReadsWord, l), html(p.host.story_text(r->value, p.utf8))) + "</div>";
     } else if (r != nullptr) {
-      out += "<div class=\"g\">" + std::string(word(kReadsOtherWord, l)) + "</div>";
+      out += "<div class=\"g\">";
+      out += word(kReadsOtherWord, l);
+      out += "</div>";
     }
     if (st.spoiled_at > 0) {
       const std::string at = std::to_string(st.spoiled_at);
@@ -110,7 +123,6 @@ std::string piece_words(StoryPage& p, const WalkStep& st) {
              "</div>";
     }
   }
-  return out;
 }
 
 void take_piece(StoryPage& p, const WalkStep& st) {
@@ -120,12 +132,12 @@ void take_piece(StoryPage& p, const WalkStep& st) {
                   : st.kind == PieceKind::blank      ? "blank"
                                                      : "entry";
   }
-  std::string words = piece_words(p, st);
-  if (p.pieces < kShownPieces) {
-    p.cell += "<div>" + words + "</div>";
-  } else {
-    p.last_piece = "<div>" + words + "</div>";
-  }
+  // The first pieces go into the cell; of the rest, only the last is kept.
+  std::string& into = p.pieces < kShownPieces ? p.cell : p.last_piece;
+  if (p.pieces >= kShownPieces) into.clear();
+  into += "<div>";
+  piece_words(p, st, into);
+  into += "</div>";
   ++p.pieces;
   p.lf = st.lf;
   p.bytes += st.text.size();
@@ -146,10 +158,21 @@ void end_line(StoryPage& p) {
   p.findings.before(p.line, 3, p.section);
   std::string& out = p.section.rows;
   const bool found = p.findings.on_line(p.line);
-  const std::string n = std::to_string(p.line);
-  out += "<tr id=\"L" + n + "\" class=\"" + p.row_class + (found ? " found" : "") +
-         "\"><td class=\"n\"><a href=\"#L" + n + "\">" + n + "</a></td><td class=\"t\">";
-  out += html(p.host.story_text(p.text, p.utf8));
+  char number[24];
+  const std::string_view n(
+      number, static_cast<std::size_t>(std::to_chars(number, number + sizeof number, p.line).ptr -
+                                       number));
+  out += "<tr id=\"L";
+  out += n;
+  out += "\" class=\"";
+  out += p.row_class;
+  if (found) out += " found";
+  out += "\"><td class=\"n\"><a href=\"#L";
+  out += n;
+  out += "\">";
+  out += n;
+  out += "</a></td><td class=\"t\">";
+  append_html(out, p.host.story_text(p.text, p.utf8));
   const std::uint64_t hidden = p.bytes - p.text.size() - (line_end_cr ? 1 : 0);
   if (hidden > 0) {
     out += "<span class=\"m\">" + with_value(word(kMoreBytesWord, l), std::to_string(hidden)) +
@@ -170,11 +193,43 @@ void end_line(StoryPage& p) {
   }
   out += "</td></tr>\n";
   p.findings.on(p.line, 3, p.section);
+  // Rows past the page's size are given up as they come: only the findings stand for them.
+  if (p.page.size + out.size() > p.facts.page_limit) {
+    out.clear();
+    out.shrink_to_fit();
+    p.section.lines = true;
+    p.section.no_rows = true;
+    p.building = false;
+  }
   p.text.clear();
   p.cell.clear();
   p.last_piece.clear();
   p.bytes = 0;
   p.pieces = 0;
+}
+
+// Whether the block that starts on `line` (the header part: line 1) has its rows made: every
+// block of a whole page up to the page's size, else only a block with findings. The blocks'
+// first lines are known from the check, which saw them first.
+bool rows_wanted(StoryPage& p, std::uint64_t line) {
+  const std::vector<std::uint64_t>& starts = p.facts.section_starts;
+  while (p.next_start < starts.size() && starts[p.next_start] <= line) ++p.next_start;
+  if (p.tally.cut > 0) return false;
+  if (p.facts.whole) return true;
+  const std::uint64_t end = p.next_start < starts.size() ? starts[p.next_start] : kNoLine;
+  const std::vector<ShownFinding>& found = p.facts.findings;
+  const auto at = std::lower_bound(found.begin() + static_cast<std::ptrdiff_t>(p.findings.next),
+                                   found.end(), line,
+                                   [](const ShownFinding& f, std::uint64_t l) { return f.line < l; });
+  return at != found.end() && at->line < end;
+}
+
+// A line of a block whose rows are not made: its findings only, in their place.
+void findings_only(StoryPage& p, std::uint64_t line) {
+  p.section.lines = true;
+  p.section.no_rows = true;
+  p.findings.before(line, 3, p.section);
+  p.findings.on(line, 3, p.section);
 }
 
 }  // namespace
@@ -185,6 +240,8 @@ bool write_story_page(Io& io, CheckHost& host, const char* story, bool utf8,
   StoryWalk& w = *walk;
   if (!open_walk(io, story, w)) return false;
   read_as_utf8(w, utf8);
+  // The check has told every byte that is no character: the page needs only the pieces.
+  w.scan_entries = false;
   const auto p = std::make_unique<StoryPage>(host, facts, page);
   p->utf8 = utf8;
   const Language l = facts.language;
@@ -202,9 +259,13 @@ bool write_story_page(Io& io, CheckHost& host, const char* story, bool utf8,
       if (st.marker || (!st.header_part && st.kind == PieceKind::section && !st.continuation)) {
         end_section(*p);
         p->in_story = true;
+        p->building = rows_wanted(*p, st.line);
+      } else if (st.line == 1) {
+        p->building = rows_wanted(*p, 1);
       }
+      if (!p->building) findings_only(*p, st.line);
     }
-    take_piece(*p, st);
+    if (p->building) take_piece(*p, st);
   }
   end_line(*p);
   p->findings.before(kNoLine, 3, p->section);

@@ -53,6 +53,7 @@ struct ReportOptions {
   // --html: every finding the report shows (or would show, with --list) goes here too.
   std::vector<ShownFinding>* page = nullptr;
   std::vector<ShownRead>* page_reads = nullptr;
+  std::vector<std::uint64_t>* page_sections = nullptr;  // the lines that start the page's blocks
 };
 
 // A text of the story as findings quote it: UTF-8, cut to a few dozen characters, control bytes
@@ -88,6 +89,8 @@ class Report final : public ResultSink {
                       std::string_view value, bool value_known) override {
     options_.page_reads->push_back({line, number, nothing, value_known, std::string(value)});
   }
+  bool wants_section_starts() const override { return options_.page_sections != nullptr; }
+  void section_starts(std::uint64_t line) override { options_.page_sections->push_back(line); }
   void end_file(const FileResult& r) override;
   void other_file(const std::string& name, const Finding& f) override;
   void end_run(const std::vector<FileResult>& files) override;

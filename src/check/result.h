@@ -62,6 +62,8 @@ class ResultSink {
                               std::string_view value, bool value_known) {
     (void)line, (void)number, (void)nothing, (void)value, (void)value_known;
   }
+  virtual bool wants_section_starts() const { return false; }
+  virtual void section_starts(std::uint64_t line) { (void)line; }
   // The file is done: its findings have all been given.
   virtual void end_file(const FileResult& r) = 0;
   // A finding about another file than the one checked (the original of --like), which ends the
@@ -102,6 +104,8 @@ class Policy final : public Listener {
     sink_.read_otherwise(line, number, nothing, value, value_known);
   }
   bool wants_read_otherwise() const override { return sink_.wants_read_otherwise(); }
+  void section_starts(std::uint64_t line) override { sink_.section_starts(line); }
+  bool wants_section_starts() const override { return sink_.wants_section_starts(); }
 
   // While held, nothing goes on to the sink (a result that may yet be taken back).
   void hold(bool held) { held_ = held; }

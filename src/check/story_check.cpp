@@ -354,6 +354,7 @@ void continuation_section(CheckState& s) {
   const WalkStep& st = step(s);
   if (st.marker || (!st.header_part && st.kind == PieceKind::section)) {
     s.coverage.section_at(st.line);
+    if (s.section_starts_wanted && !st.continuation) s.listener.section_starts(st.line);
   }
   if (!s.model_on) return;
   const bool entry = !st.header_part && st.kind == PieceKind::entry;

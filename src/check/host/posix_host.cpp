@@ -5,7 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -18,40 +23,120 @@
 namespace story2ini::check {
 namespace {
 
-// Code page 932 to UTF-8 through the C library; a byte it cannot take is shown as \xNN. Where
-// the C library has no such conversion, every byte beyond ASCII is shown so.
-std::string from_cp932(std::string_view bytes) {
-  std::string out;
-  iconv_t cd = iconv_open("UTF-8", "CP932");
-  // iconv_open reports failure as (iconv_t)-1.
-  if (cd == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
-    for (const char c : bytes) {
-      const auto b = static_cast<unsigned char>(c);
-      if (b < 0x80) {
-        out += c;
-      } else {
-        append_escaped(out, b);
-      }
+// Code page 932 to UTF-8, as the C library converts it: each byte, and each pair a byte may
+// start, asked of the C library once (a pair's lead byte when it is first met) and kept, since
+// a story asks for millions of characters and opening a conversion costs more than converting.
+// A byte it cannot take is shown as \xNN; where the C library has no such conversion, every
+// byte beyond ASCII is shown so.
+class Cp932Text {
+ public:
+  Cp932Text() : cd_(iconv_open("UTF-8", "CP932")) {
+    for (int x = 0x80; x < 0x100; ++x) {
+      const char byte = static_cast<char>(x);
+      singles_[static_cast<std::size_t>(x)] = ask(&byte, 1);
     }
+  }
+  ~Cp932Text() {
+    if (usable()) iconv_close(cd_);
+  }
+  Cp932Text(const Cp932Text&) = delete;
+  Cp932Text& operator=(const Cp932Text&) = delete;
+
+  std::string convert(std::string_view bytes) {
+    // Written in place: a byte becomes at most four (\xNN), so the room is known beforehand.
+    std::string out(bytes.size() * 4, '\0');
+    const char* from = bytes.data();
+    const char* const end = from + bytes.size();
+    char* to = out.data();
+    while (from != end) {
+      const auto b = static_cast<unsigned char>(*from);
+      if (b < 0x80) {
+        // ASCII goes as it is, eight bytes at a time while there are eight.
+        std::uint64_t eight = 0;
+        if (end - from >= 8 && (std::memcpy(&eight, from, 8), (eight & kHighBits) == 0)) {
+          std::memcpy(to, from, 8);
+          from += 8;
+          to += 8;
+          continue;
+        }
+        *to++ = static_cast<char>(b);
+        ++from;
+        continue;
+      }
+      const Char* c = &singles_[b];
+      std::size_t taken = 1;
+      if (c->size == 0 && end - from >= 2) {
+        const Char* row = rows_[b];
+        if (row == nullptr) row = pairs_of(b);
+        c = &row[static_cast<unsigned char>(from[1])];
+        taken = 2;
+      }
+      if (c->size == 0) {
+        std::string escaped;
+        append_escaped(escaped, b);
+        to = std::copy(escaped.begin(), escaped.end(), to);
+        ++from;
+        continue;
+      }
+      std::memcpy(to, c->utf8, 4);
+      to += c->size;
+      from += taken;
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
   }
-  std::string input(bytes);
-  char* in = input.data();
-  std::size_t in_left = input.size();
-  char chunk[256];
-  while (in_left > 0) {
-    char* to = chunk;
-    std::size_t to_left = sizeof chunk;
-    const std::size_t r = iconv(cd, &in, &in_left, &to, &to_left);
-    out.append(chunk, static_cast<std::size_t>(to - chunk));
-    if (r == static_cast<std::size_t>(-1) && errno != E2BIG) {
-      append_escaped(out, static_cast<unsigned char>(*in));
-      ++in;
-      --in_left;
-    }
+
+ private:
+  struct Char {
+    char utf8[4] = {};
+    unsigned char size = 0;  // 0: no character
+  };
+
+  bool usable() const {
+    // iconv_open reports failure as (iconv_t)-1.
+    return cd_ != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
   }
-  iconv_close(cd);
-  return out;
+
+  // What the C library makes of `bytes` as one character, if it takes all of them as one.
+  Char ask(const char* bytes, std::size_t size) {
+    Char c;
+    if (!usable()) return c;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char input[2] = {bytes[0], size > 1 ? bytes[1] : '\0'};
+    char* in = input;
+    std::size_t in_left = size;
+    char* to = c.utf8;
+    std::size_t to_left = sizeof c.utf8;
+    const std::size_t r = iconv(cd_, &in, &in_left, &to, &to_left);
+    if (r == static_cast<std::size_t>(-1) || in_left != 0) return Char{};
+    c.size = static_cast<unsigned char>(to - c.utf8);
+    return c;
+  }
+
+  // Every pair `lead` starts, asked once.
+  const Char* pairs_of(unsigned char lead) {
+    std::unique_ptr<std::array<Char, 256>>& row = pairs_[lead];
+    row = std::make_unique<std::array<Char, 256>>();
+    for (int x = 0; x < 0x100; ++x) {
+      const char bytes[2] = {static_cast<char>(lead), static_cast<char>(x)};
+      (*row)[static_cast<std::size_t>(x)] = ask(bytes, 2);
+    }
+    rows_[lead] = row->data();
+    return rows_[lead];
+  }
+
+  static constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+
+  iconv_t cd_;
+  std::array<Char, 256> singles_{};
+  std::array<std::unique_ptr<std::array<Char, 256>>, 256> pairs_{};
+  std::array<const Char*, 256> rows_{};  // pairs_'s rows where asked, else null
+};
+
+// Each thread its own: --like reads two stories at once.
+std::string from_cp932(std::string_view bytes) {
+  thread_local Cp932Text text;
+  return text.convert(bytes);
 }
 
 class PosixCheckHost final : public CheckHost {
