@@ -31,6 +31,12 @@ class CheckHost {
   // A story's bytes as UTF-8: taken as UTF-8 when `utf8`, as code page 932 otherwise. Bytes that
   // are no character come out as \xNN.
   virtual std::string story_text(std::string_view bytes, bool utf8) = 0;
+  // The same appended to `out` as a page shows it (see append_html), where the system has a way
+  // quicker than the two steps; false, with `out` untouched, where it has none.
+  virtual bool append_story_html(std::string& out, std::string_view bytes, bool utf8) {
+    (void)out, (void)bytes, (void)utf8;
+    return false;
+  }
   // A file name from the command line as UTF-8.
   virtual std::string argument_text(std::string_view bytes) = 0;
   virtual OpenProblem why_not_opened(const char* name) = 0;

@@ -165,7 +165,7 @@ namespace {
 // characters and control bytes (1), and the characters that turn the text's direction
 // (U+202A..U+202E, U+2066..U+2069: E2 80 AA..AE, E2 81 A6..A9) or that the writer cannot see (the
 // full-width space, E3 80 80), whole (3).
-std::size_t special_at(std::string_view s, std::size_t i) {
+std::size_t special_at_(std::string_view s, std::size_t i) {
   const auto b = static_cast<unsigned char>(s[i]);
   if (b < 0x20 || b == 0x7F || b == '&' || b == '<' || b == '>' || b == '"' || b == '\'') return 1;
   if ((b != 0xE2 && b != 0xE3) || i + 2 >= s.size()) return 0;
@@ -176,35 +176,76 @@ std::size_t special_at(std::string_view s, std::size_t i) {
                                                                                                 : 0;
 }
 
-// The first place at or after `i` where special_at finds something, or the text's size. A page
-// holds the whole story, so the search goes sixteen bytes a step where SSE2 is there.
-std::size_t next_special(std::string_view s, std::size_t i) {
+// What stands for the special text at `i` (special_at's bytes), appended.
+void append_special(std::string& out, std::string_view utf8, std::size_t i) {
+  const auto b = static_cast<unsigned char>(utf8[i]);
+  switch (b) {
+    case '&': out += "&amp;"; return;
+    case '<': out += "&lt;"; return;
+    case '>': out += "&gt;"; return;
+    case '"': out += "&quot;"; return;
+    case '\'': out += "&#39;"; return;
+    default: break;
+  }
+  if (b == 0xE2) {
+    const auto b1 = static_cast<unsigned char>(utf8[i + 1]);
+    const auto b2 = static_cast<unsigned char>(utf8[i + 2]);
+    const unsigned code = 0x2000u | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
+    out += "<span class=\"x\">\\u";
+    append_hex(out, code, 4);
+    out += "</span>";
+  } else if (b == 0xE3) {
+    // A full-width space is a character the writer cannot see: it is shown as a box.
+    out += "<span class=\"ws\">\xE3\x80\x80</span>";
+  } else {
+    out += "<span class=\"x\">";
+    append_escaped(out, b);
+    out += "</span>";
+  }
+}
+
 #if STORY2INI_SSE2
+// The places in the sixteen bytes at `p` where special_at finds something, as bits (it reads
+// p[0] .. p[17]: the character at p[15] is looked at whole).
+unsigned special_bits(const char* p) {
   const auto all = [](int b) { return _mm_set1_epi8(static_cast<char>(b)); };
-  const __m128i c1f = all(0x1F);
-  const __m128i c80 = all(0x80);
-  const __m128i c81 = all(0x81);
   const auto eq = [](__m128i x, __m128i y) { return _mm_cmpeq_epi8(x, y); };
   // x - low <= span, in unsigned bytes.
   const auto within = [](__m128i x, int low, int span) {
     const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(low)));
     return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(span))), d);
   };
-  // Each step reads bytes i .. i + 17: the character at i + 15 is looked at whole.
-  for (; i + 18 <= s.size(); i += 16) {
-    const char* p = s.data() + i;
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
-    const __m128i x2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
-    __m128i m = eq(_mm_max_epu8(x, c1f), c1f);
-    for (const int b : {0x7F, 0x26, 0x3C, 0x3E, 0x22, 0x27}) m = _mm_or_si128(m, eq(x, all(b)));
-    const __m128i space = _mm_and_si128(eq(x, all(0xE3)), _mm_and_si128(eq(x1, c80), eq(x2, c80)));
-    const __m128i turn = _mm_and_si128(
-        eq(x, all(0xE2)), _mm_or_si128(_mm_and_si128(eq(x1, c80), within(x2, 0xAA, 4)),
-                                       _mm_and_si128(eq(x1, c81), within(x2, 0xA6, 3))));
-    const int found = _mm_movemask_epi8(_mm_or_si128(m, _mm_or_si128(space, turn)));
-    if (found != 0) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(found)));
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
+  const __m128i x2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
+  __m128i m = eq(_mm_max_epu8(x, all(0x1F)), all(0x1F));
+  for (const int b : {0x7F, 0x26, 0x3C, 0x3E, 0x22, 0x27}) m = _mm_or_si128(m, eq(x, all(b)));
+  const __m128i space =
+      _mm_and_si128(eq(x, all(0xE3)), _mm_and_si128(eq(x1, all(0x80)), eq(x2, all(0x80))));
+  const __m128i turn = _mm_and_si128(
+      eq(x, all(0xE2)), _mm_or_si128(_mm_and_si128(eq(x1, all(0x80)), within(x2, 0xAA, 4)),
+                                     _mm_and_si128(eq(x1, all(0x81)), within(x2, 0xA6, 3))));
+  return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(m, _mm_or_si128(space, turn))));
+}
+#endif
+
+}  // namespace
+
+void append_html(std::string& out, std::string_view utf8) {
+  std::size_t run = 0;  // the first byte not yet put (or passed over)
+  std::size_t i = 0;
+#if STORY2INI_SSE2
+  // A page holds the whole story: sixteen bytes a step, each special place in them in turn.
+  for (; i + 18 <= utf8.size(); i += 16) {
+    for (unsigned bits = special_bits(utf8.data() + i); bits != 0; bits &= bits - 1) {
+      const std::size_t at = i + static_cast<std::size_t>(std::countr_zero(bits));
+      if (at < run) continue;  // inside a character just put
+      out.append(utf8.data() + run, at - run);
+      append_special(out, utf8, at);
+      run = at + special_at_(utf8, at);
+    }
   }
+  i = std::max(i, run);
 #endif
   // The first bytes special_at may take: the rest are passed over at a glance.
   static constexpr auto kMaybe = [] {
@@ -213,45 +254,24 @@ std::size_t next_special(std::string_view s, std::size_t i) {
     for (const std::size_t b : {0x26u, 0x3Cu, 0x3Eu, 0x22u, 0x27u, 0x7Fu, 0xE2u, 0xE3u}) t[b] = true;
     return t;
   }();
-  for (; i < s.size(); ++i) {
-    if (kMaybe[static_cast<unsigned char>(s[i])] && special_at(s, i) > 0) return i;
-  }
-  return s.size();
-}
-
-}  // namespace
-
-void append_html(std::string& out, std::string_view utf8) {
-  std::size_t run = 0;  // the first byte not yet put
-  for (std::size_t i = next_special(utf8, 0); i < utf8.size(); i = next_special(utf8, run)) {
+  while (i < utf8.size()) {
+    const std::size_t n = kMaybe[static_cast<unsigned char>(utf8[i])] ? special_at_(utf8, i) : 0;
+    if (n == 0) {
+      ++i;
+      continue;
+    }
     out.append(utf8.data() + run, i - run);
-    const auto b = static_cast<unsigned char>(utf8[i]);
-    run = i + special_at(utf8, i);
-    switch (b) {
-      case '&': out += "&amp;"; continue;
-      case '<': out += "&lt;"; continue;
-      case '>': out += "&gt;"; continue;
-      case '"': out += "&quot;"; continue;
-      case '\'': out += "&#39;"; continue;
-      default: break;
-    }
-    if (b == 0xE2) {
-      const auto b1 = static_cast<unsigned char>(utf8[i + 1]);
-      const auto b2 = static_cast<unsigned char>(utf8[i + 2]);
-      const unsigned code = 0x2000u | ((b1 & 0x3Fu) << 6) | (b2 & 0x3Fu);
-      out += "<span class=\"x\">\\u";
-      append_hex(out, code, 4);
-      out += "</span>";
-    } else if (b == 0xE3) {
-      // A full-width space is a character the writer cannot see: it is shown as a box.
-      out += "<span class=\"ws\">\xE3\x80\x80</span>";
-    } else {
-      out += "<span class=\"x\">";
-      append_escaped(out, b);
-      out += "</span>";
-    }
+    append_special(out, utf8, i);
+    i += n;
+    run = i;
   }
   out.append(utf8.data() + run, utf8.size() - run);
+}
+
+std::size_t html_special_at(std::string_view utf8, std::size_t i) { return special_at_(utf8, i); }
+
+void append_story_html(CheckHost& host, std::string& out, std::string_view bytes, bool utf8) {
+  if (!host.append_story_html(out, bytes, utf8)) append_html(out, host.story_text(bytes, utf8));
 }
 
 std::string html(std::string_view utf8) {
@@ -275,9 +295,9 @@ void put_block(PageFile& page, const std::string& colgroup, std::string_view row
   put(page, "</tbody></table></div>\n");
 }
 
-std::string with_value(const char* words, std::string_view value, std::string_view second) {
+void append_with_value(std::string& out, const char* words, std::string_view value,
+                       std::string_view second) {
   // The words are read once: a value that holds "{}" (a section named so) is no place.
-  std::string out;
   const std::string_view w = words;
   int taken = 0;
   std::size_t from = 0;
@@ -287,6 +307,11 @@ std::string with_value(const char* words, std::string_view value, std::string_vi
     from = at + 2;
   }
   out.append(w.substr(from));
+}
+
+std::string with_value(const char* words, std::string_view value, std::string_view second) {
+  std::string out;
+  append_with_value(out, words, value, second);
   return out;
 }
 

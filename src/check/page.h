@@ -78,6 +78,10 @@ void abandon_page(PageFile& page);
 // the text (control bytes, the characters that turn its direction) as \xNN or \uNNNN.
 void append_html(std::string& out, std::string_view utf8);
 std::string html(std::string_view utf8);
+// How many bytes at `i` of `utf8` append_html puts otherwise than as they are (0: none).
+std::size_t html_special_at(std::string_view utf8, std::size_t i);
+// A story's bytes as the page shows them: made UTF-8 by the host, and fit for the page.
+void append_story_html(CheckHost& host, std::string& out, std::string_view bytes, bool utf8);
 
 // The page's words (both languages are here, side by side).
 struct PageWord {
@@ -90,6 +94,8 @@ inline const char* word(const PageWord& w, Language language) {
 // `words` with its first "{}" replaced by `value` and its second by `second` (both already fit
 // for the page).
 std::string with_value(const char* words, std::string_view value, std::string_view second = {});
+void append_with_value(std::string& out, const char* words, std::string_view value,
+                       std::string_view second = {});
 
 // One section's rows on their way to the page, and the same section's finding rows alone (with
 // their lines' numbers), which stand in for them past the page's size.

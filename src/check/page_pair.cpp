@@ -47,7 +47,9 @@ std::string entry_html(PairPage& p, const SectionOutline& s, std::size_t k, bool
   std::string_view text = entry_text(s, k);
   if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   if (text.size() > kShownLineBytes) text = text.substr(0, kShownLineBytes);
-  return html(p.host.story_text(text, utf8));
+  std::string out;
+  append_story_html(p.host, out, text, utf8);
+  return out;
 }
 
 // The two cells of an entry: its line and its text; `rows` > 1 spans a merge or a split.

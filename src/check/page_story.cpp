@@ -94,7 +94,7 @@ void piece_words(StoryPage& p, const WalkStep& st, std::string& out) {
   } else if (st.header_part) {
     out += word(kCopiedWord, l);
   } else if (st.kind == PieceKind::section) {
-    out += with_value(word(kSectionWord, l), label_of(p, st.section));
+    append_with_value(out, word(kSectionWord, l), label_of(p, st.section));
   } else if (st.kind == PieceKind::blank) {
     out += word(kBlankWord, l);
   } else {
@@ -102,7 +102,7 @@ void piece_words(StoryPage& p, const WalkStep& st, std::string& out) {
     const std::string_view n(number, static_cast<std::size_t>(
                                          std::to_chars(number, number + sizeof number, st.number).ptr -
                                          number));
-    out += with_value(word(kNumberedWord, l), label_of(p, st.section), n);
+    append_with_value(out, word(kNumberedWord, l), label_of(p, st.section), n);
     const ShownRead* r = read_of(p, st);
     if (r != nullptr && r->nothing) {
       out += "<div class=\"g\">";
@@ -172,7 +172,7 @@ void end_line(StoryPage& p) {
   out += "\">";
   out += n;
   out += "</a></td><td class=\"t\">";
-  append_html(out, p.host.story_text(p.text, p.utf8));
+  append_story_html(p.host, out, p.text, p.utf8);
   const std::uint64_t hidden = p.bytes - p.text.size() - (line_end_cr ? 1 : 0);
   if (hidden > 0) {
     out += "<span class=\"m\">" + with_value(word(kMoreBytesWord, l), std::to_string(hidden)) +

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +19,9 @@
 
 #include "check/escaped_text.h"
 #include "check/host/system_host.h"
+#include "check/page.h"
 #include "platform/io.h"
+#include "textfile/byte_runs.h"
 
 namespace story2ini::check {
 namespace {
@@ -41,6 +44,74 @@ class Cp932Text {
   }
   Cp932Text(const Cp932Text&) = delete;
   Cp932Text& operator=(const Cp932Text&) = delete;
+
+  // `bytes` as a page shows them: each character converted as convert() does and made fit for
+  // the page as append_html does, in one pass. False where the C library has no conversion.
+  bool append_html_of(std::string& out, std::string_view bytes) {
+    if (!usable()) return false;
+    const char* from = bytes.data();
+    const char* const end = from + bytes.size();
+    // Written in place while each byte becomes at most four; what the page marks goes its way.
+    std::size_t done = out.size();
+    out.resize(done + bytes.size() * 4);
+    char* to = out.data() + done;
+    const auto the_page_way = [&](std::string_view utf8) {
+      out.resize(static_cast<std::size_t>(to - out.data()));
+      append_html(out, utf8);
+      done = out.size();
+      out.resize(done + static_cast<std::size_t>(end - from) * 4);
+      to = out.data() + done;
+    };
+    while (from != end) {
+      const auto b = static_cast<unsigned char>(*from);
+      if (kPlain[b]) {
+        // A run of ASCII the page shows as itself: a long one sixteen bytes a step.
+        const char* const run = from;
+        do {
+          *to++ = *from++;
+#if STORY2INI_SSE2
+          if (from - run == 4) {
+            for (std::size_t n = 16; n == 16 && end - from >= 16; from += n, to += n) {
+              n = plain_ascii_run(from);
+              std::memcpy(to, from, 16);
+            }
+          }
+#endif
+        } while (from != end && kPlain[static_cast<unsigned char>(*from)]);
+        continue;
+      }
+      if (b < 0x80) {
+        ++from;
+        const char c = static_cast<char>(b);
+        the_page_way(std::string_view(&c, 1));
+        continue;
+      }
+      const Char* c = &singles_[b];
+      std::size_t taken = 1;
+      if (c->size == 0 && end - from >= 2) {
+        const Char* row = rows_[b];
+        if (row == nullptr) row = pairs_of(b);
+        c = &row[static_cast<unsigned char>(from[1])];
+        taken = 2;
+      }
+      if (c->size == 0) {
+        std::string escaped;
+        append_escaped(escaped, b);
+        to = std::copy(escaped.begin(), escaped.end(), to);
+        ++from;
+        continue;
+      }
+      from += taken;
+      if (c->marked) {
+        the_page_way(std::string_view(c->utf8, c->size));
+        continue;
+      }
+      std::memcpy(to, c->utf8, 4);
+      to += c->size;
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
+    return true;
+  }
 
   std::string convert(std::string_view bytes) {
     // Written in place: a byte becomes at most four (\xNN), so the room is known beforehand.
@@ -90,6 +161,7 @@ class Cp932Text {
   struct Char {
     char utf8[4] = {};
     unsigned char size = 0;  // 0: no character
+    bool marked = false;     // a page shows it otherwise than as itself (html_special_at)
   };
 
   bool usable() const {
@@ -110,6 +182,7 @@ class Cp932Text {
     const std::size_t r = iconv(cd_, &in, &in_left, &to, &to_left);
     if (r == static_cast<std::size_t>(-1) || in_left != 0) return Char{};
     c.size = static_cast<unsigned char>(to - c.utf8);
+    c.marked = html_special_at(std::string_view(c.utf8, c.size), 0) > 0;
     return c;
   }
 
@@ -126,6 +199,28 @@ class Cp932Text {
   }
 
   static constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+#if STORY2INI_SSE2
+  // How many of the sixteen bytes at `p` are ASCII that a page shows as itself, from the first.
+  static std::size_t plain_ascii_run(const char* p) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // Signed, a byte with its high bit set is below a space too.
+    __m128i m = _mm_cmplt_epi8(x, _mm_set1_epi8(0x20));
+    for (const char c : {'&', '<', '>', '"', '\'', '\x7F'}) {
+      m = _mm_or_si128(m, _mm_cmpeq_epi8(x, _mm_set1_epi8(c)));
+    }
+    const auto bits = static_cast<unsigned>(_mm_movemask_epi8(m));
+    return bits == 0 ? 16 : static_cast<std::size_t>(std::countr_zero(bits));
+  }
+#endif
+
+  // The bytes a page shows as themselves: ASCII but control bytes and the page's own characters
+  // (append_html's).
+  static constexpr auto kPlain = [] {
+    std::array<bool, 256> t{};
+    for (std::size_t x = 0x20; x < 0x80; ++x) t[x] = true;
+    for (const char x : {'&', '<', '>', '"', '\'', '\x7F'}) t[static_cast<std::size_t>(x)] = false;
+    return t;
+  }();
 
   iconv_t cd_;
   std::array<Char, 256> singles_{};
@@ -134,10 +229,12 @@ class Cp932Text {
 };
 
 // Each thread its own: --like reads two stories at once.
-std::string from_cp932(std::string_view bytes) {
+Cp932Text& cp932_text() {
   thread_local Cp932Text text;
-  return text.convert(bytes);
+  return text;
 }
+
+std::string from_cp932(std::string_view bytes) { return cp932_text().convert(bytes); }
 
 class PosixCheckHost final : public CheckHost {
  public:
@@ -159,6 +256,10 @@ class PosixCheckHost final : public CheckHost {
 
   std::string story_text(std::string_view bytes, bool utf8) override {
     return utf8 ? utf8_or_escaped(bytes) : from_cp932(bytes);
+  }
+
+  bool append_story_html(std::string& out, std::string_view bytes, bool utf8) override {
+    return !utf8 && cp932_text().append_html_of(out, bytes);
   }
 
   std::string argument_text(std::string_view bytes) override { return utf8_or_escaped(bytes); }
