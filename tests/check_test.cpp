@@ -148,6 +148,11 @@ const std::vector<FindingCase>& finding_cases() {
        2,
        {"2:2 E122"}},
       {"cr", std::string("[story]\na\rb\n", 12), 2, {"2:2 E123"}},
+      // A CR in the piece glued onto a long header is named at its own place in the line.
+      {"cr in a glued piece",
+       "[story]\n[" + std::string(998, 'a') + "xyzw\r[b]\n",
+       2,
+       {"2 E104", "2:1004 E108"}},
       {"invalid sjis",
        std::string("[story]\nx\x80"
                    "y\n",
@@ -952,6 +957,10 @@ const std::vector<MessageCase>& message_cases() {
            R"(story.txt:2: error: section [a] has 5 entries, and the original's (original.txt, line 2) has 6: from the first place where they stop pairing one to one, each later entry shows the text meant for another number; keep one line for each line of the original [E119])",
            R"(story.txt:2: error: セクション [a] のエントリは 5 個で、原文（original.txt の 2 行目）は 6 個です。1 行ずつ対応しなくなったところから後は、どのエントリにも別の番号のための文が出ます。原文の 1 行に 1 行で訳してください。 [E119])",
            six_lines({0, 1, 2, 3, 4, 5})},
+          {"E119", "[story]\n[a]\none\n",
+           R"(story.txt:2: error: section [a] has 1 entry, and the original's (original.txt, line 2) has 2: from the first place where they stop pairing one to one, each later entry shows the text meant for another number; keep one line for each line of the original [E119])",
+           R"(story.txt:2: error: セクション [a] のエントリは 1 個で、原文（original.txt の 2 行目）は 2 個です。1 行ずつ対応しなくなったところから後は、どのエントリにも別の番号のための文が出ます。原文の 1 行に 1 行で訳してください。 [E119])",
+           "[story]\n[a]\none\ntwo\n"},
           // Both sides one line long: the length ratio learnt is that of those lines, not 1.
           {"N309", "[story]\naaaaaaaaaa\nb\n",
            R"(story.txt:2: note: the entries of [story] seem to stop pairing one to one with the original's here: this entry and the next seem to hold one of the original's (original.txt, line 2) [N309])",
@@ -1075,6 +1084,13 @@ const std::vector<MessageCase>& message_cases() {
           {"E123", lit("[story]\nsunset\rb\n"),
            R"(story.txt:2:7: error: entry [story] 0 holds a CR without a line feed (most editors show it as a line break, and number the lines after it one ahead of this report): the game's text ends there, and with no closing quote the opening one stays: the game shows "sunset (a stray quote at its start, and nothing after the CR); remove the CR [E123])",
            R"(story.txt:2:7: error: エントリ [story] の 0 に改行を伴わない CR があります（多くのエディターは改行として表示し、その後の行番号がこの報告より 1 つ先に進みます）。ゲームの本文はそこで終わり、閉じる引用符がないため始めの引用符が残り、ゲームには「"sunset」と表示されます。CR を取り除いてください。 [E123])"},
+          // A quote just before the zero byte or the CR closes the opening one: both come off.
+          {"E122", lit("[story]\nsay \"x\"\x00tail\n"),
+           R"(story.txt:2:8: error: entry [story] 0 holds a zero byte (invisible in most editors): the game's text ends there, and the quote just before it closes the opening one, so both come off: the game shows "say "x" (and nothing after the zero byte); remove the zero byte [E122])",
+           R"(story.txt:2:8: error: エントリ [story] の 0 に 0 のバイト（多くのエディターでは見えません）があり、ゲームの本文はそこで終わります。直前の引用符が始めの引用符を閉じて両方とも外れ、ゲームには「say "x」と表示されます（その後は表示されません）。0 のバイトを取り除いてください。 [E122])"},
+          {"E123", lit("[story]\nHe said \"hi\"\rand left\n"),
+           R"(story.txt:2:13: error: entry [story] 0 holds a CR without a line feed (most editors show it as a line break, and number the lines after it one ahead of this report): the game's text ends there, and the quote just before it closes the opening one, so both come off: the game shows "He said "hi" (and nothing after the CR); remove the CR [E123])",
+           R"(story.txt:2:13: error: エントリ [story] の 0 に改行を伴わない CR があります（多くのエディターは改行として表示し、その後の行番号がこの報告より 1 つ先に進みます）。ゲームの本文はそこで終わり、直前の引用符が始めの引用符を閉じて両方とも外れ、ゲームには「He said "hi」と表示されます（その後は表示されません）。CR を取り除いてください。 [E123])"},
           {"W206",
            lit("[story]\nx\x85\x40y\n"), R"(story.txt:2:2: warning: bytes 0x85 0x40 are no Shift_JIS character: the game shows ・ in their place; check that the file is saved as Shift_JIS [W206])", R"(story.txt:2:2: warning: バイト 0x85 0x40 は Shift_JIS の文字ではないため、ゲームでは「・」になります。ファイルが Shift_JIS で保存されているか確かめてください。 [W206])"},
           {"W206", lit("[story]\nx\xFDy\n"),

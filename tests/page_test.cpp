@@ -110,6 +110,42 @@ TEST(Page, LeavesTheReportAndTheExitStatusAsTheyAre) {
   }
 }
 
+// The report and the page take what the game shows from the one model of the reader: for an
+// entry cut short by a zero byte or a lone CR, the text the report quotes is the page's. A CR that
+// is the story's own, before a CR LF line end, stays on the page.
+TEST(Page, SaysWhatTheReportSays) {
+  struct Row {
+    std::string story;
+    std::string shown;  // what the game shows, as the page has it (fit for the page)
+  };
+  const Row rows[] = {
+      {"[story]\nHe said \"hi\"\rand left\n", "He said &quot;hi"},
+      {"[story]\n\"\rb\n", ""},
+      {"[story]\r\nab\r\r\ncd\r\n", "&quot;ab"},
+      {std::string("[story]\nsay \"x\"\0tail\n", 18), "say &quot;x"},
+      {std::string("[story]\nab\0c\n", 13), "&quot;ab"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.story);
+    const PageRun r = page_of(row.story);
+    const std::string said = "the game shows: " + row.shown + "</div>";
+    EXPECT_NE(r.page.find(said), std::string::npos) << row_of(r.page, 2);
+    // The report quotes the same text: closed by the quote, or behind the stray one.
+    std::string text;
+    for (std::size_t i = 0; i < row.shown.size(); ++i) {
+      text += row.shown.compare(i, 6, "&quot;") == 0 ? (i += 5, '"') : row.shown[i];
+    }
+    const bool stray = text.starts_with("\"");
+    const std::string quoted = stray ? "the game shows " + text + " (a stray quote"
+                                     : "the game shows \"" + text + "\" (and nothing after";
+    EXPECT_NE(r.run.report.find(quoted), std::string::npos) << r.run.report;
+  }
+  EXPECT_EQ(row_of(page_of("[story]\r\nab\r\r\ncd\r\n").page, 2),
+            "<tr id=\"L2\" class=\"entry found\"><td class=\"n\"><a href=\"#L2\">2</a></td><td "
+            "class=\"t\">ab<span class=\"x\">\\x0D</span></td><td class=\"i\"><div>[story] "
+            "0<div class=\"g\">the game shows: &quot;ab</div></div></td></tr>");
+}
+
 TEST(Page, ShowsWhatEachLineBecomes) {
   const PageRun r = page_of(kStory);
   struct Row {

@@ -268,23 +268,29 @@ inline constexpr KindRow kErrorRows[] = {
      "E122",
      {"entries with a zero byte", "0 のバイトを含むエントリ"},
      "entry {entry} holds a zero byte (invisible in most editors): the game's text ends there, "
-     "and with no closing quote the opening one stays: the game shows \"{quoted} (a stray quote "
-     "at its start, and nothing after the zero byte); remove the zero byte",
+     "{closes?and the quote just before it closes the opening one, so both come off: the game "
+     "shows \"{quoted}\" (and nothing after the zero byte)|and with no closing quote the opening "
+     "one stays: the game shows \"{quoted} (a stray quote at its start, and nothing after the "
+     "zero byte)}; remove the zero byte",
      "エントリ {entry} に 0 のバイト（多くのエディターでは見えません）があり、ゲームの本文は"
-     "そこで終わります。閉じる引用符がないため始めの引用符が残り、ゲームには「\"{quoted}」と"
-     "表示されます。0 のバイトを取り除いてください。"},
+     "そこで終わります。{closes?直前の引用符が始めの引用符を閉じて両方とも外れ、ゲームには"
+     "「{quoted}」と表示されます（その後は表示されません）。|閉じる引用符がないため始めの引用符"
+     "が残り、ゲームには「\"{quoted}」と表示されます。}0 のバイトを取り除いてください。"},
     {Kind::lone_cr,
      Severity::error,
      "E123",
      {"entries with a lone CR", "改行を伴わない CR を含むエントリ"},
      "entry {entry} holds a CR without a line feed (most editors show it as a line break, and "
-     "number the lines after it one ahead of this report): the game's text ends there, and "
-     "with no closing quote the opening one stays: the game shows \"{quoted} (a stray quote at "
-     "its start, and nothing after the CR); remove the CR",
+     "number the lines after it one ahead of this report): the game's text ends there, "
+     "{closes?and the quote just before it closes the opening one, so both come off: the game "
+     "shows \"{quoted}\" (and nothing after the CR)|and with no closing quote the opening one "
+     "stays: the game shows \"{quoted} (a stray quote at its start, and nothing after the CR)}; "
+     "remove the CR",
      "エントリ {entry} に改行を伴わない CR があります（多くのエディターは改行として表示し、"
-     "その後の行番号がこの報告より 1 つ先に進みます）。ゲームの本文はそこで終わり、閉じる"
-     "引用符がないため始めの引用符が残り、ゲームには「\"{quoted}」と表示されます。CR を取り除いて"
-     "ください。"},
+     "その後の行番号がこの報告より 1 つ先に進みます）。ゲームの本文はそこで終わり、{closes?直前"
+     "の引用符が始めの引用符を閉じて両方とも外れ、ゲームには「{quoted}」と表示されます（その後"
+     "は表示されません）。|閉じる引用符がないため始めの引用符が残り、ゲームには「\"{quoted}」と"
+     "表示されます。}CR を取り除いてください。"},
     {Kind::section_cut,
      Severity::error,
      "E124",

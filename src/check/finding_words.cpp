@@ -181,6 +181,7 @@ bool holds(std::string_view name, const Finding& f, const ShownTexts& t) {
   if (name == "named") return f.named;
   if (name == "drop") return f.drop;
   if (name == "original") return f.original;
+  if (name == "closes") return f.closes;
   return false;
 }
 

@@ -178,6 +178,8 @@ struct Finding {
                                // UTF-8 without a mark
   bool translation = false;  // long_line: FILE is a translation compared with its original
   bool wide_markup = false;  // markup_differs: the original's runs, typed in full width
+  bool closes = false;      // zero_byte, lone_cr: a quote before it closes the opening one, and
+                            // texts.quoted is what the game shows between them
   bool nothing = false;     // unexplained: the game finds no key of the entry's number in a
                             // section of its name (texts.quoted: what it reads instead, if known)
   // cannot_open: why, whether the file was named on the command line (else story.txt in the

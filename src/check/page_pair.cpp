@@ -42,10 +42,10 @@ void findings_before(PairPage& p, std::uint64_t line) {
 }
 void findings_on(PairPage& p, std::uint64_t line) { p.findings.on(line, kColumns, p.section); }
 
-// An entry's text as the page shows it: without the CR of a CR LF line end.
+// An entry's text as the page shows it (the reader has dropped the CR of a CR LF line end: a CR
+// left at its end is the story's own, which the game meets).
 std::string entry_html(PairPage& p, const SectionOutline& s, std::size_t k, bool utf8) {
   std::string_view text = entry_text(s, k);
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
   if (text.size() > kShownLineBytes) text = text.substr(0, kShownLineBytes);
   std::string out;
   append_story_html(p.host, out, text, utf8);

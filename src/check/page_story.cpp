@@ -149,12 +149,8 @@ void take_piece(StoryPage& p, const WalkStep& st) {
 void end_line(StoryPage& p) {
   if (p.pieces == 0) return;
   const Language l = p.facts.language;
-  // The CR of a CR LF line end is no part of what a writer sees.
-  bool line_end_cr = false;
-  if (p.lf && p.bytes == p.text.size() && !p.text.empty() && p.text.back() == '\r') {
-    p.text.pop_back();
-    line_end_cr = true;
-  }
+  // The reader has dropped the CR of a CR LF line end already: a CR left at the end is the
+  // story's own, which the game meets, and the page shows it.
   p.findings.before(p.line, 3, p.section);
   std::string& out = p.section.rows;
   const bool found = p.findings.on_line(p.line);
@@ -173,7 +169,7 @@ void end_line(StoryPage& p) {
   out += n;
   out += "</a></td><td class=\"t\">";
   append_story_html(p.host, out, p.text, p.utf8);
-  const std::uint64_t hidden = p.bytes - p.text.size() - (line_end_cr ? 1 : 0);
+  const std::uint64_t hidden = p.bytes - p.text.size();
   if (hidden > 0) {
     out += "<span class=\"m\">" + with_value(word(kMoreBytesWord, l), std::to_string(hidden)) +
            "</span>";

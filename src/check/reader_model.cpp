@@ -61,13 +61,20 @@ std::string_view asked_name(std::string_view name, bool sjis) {
 
 }  // namespace
 
+bool value_in_quotes(std::string_view value, bool sjis) {
+  value = value.substr(0, value.find('\0'));
+  return value.size() >= 2 && value.front() == '"' && value.back() == '"' &&
+         ends_in_single(value, sjis);
+}
+
 std::string read_back_value(std::string_view value, bool sjis, bool& known) {
   known = true;
   // The value is cut at a zero byte before its quotes come off: "a\0b" gives "a.
-  value = value.substr(0, value.find('\0'));
-  if (value.size() >= 2 && value.front() == '"' && value.back() == '"' &&
-      ends_in_single(value, sjis)) {
+  if (value_in_quotes(value, sjis)) {
+    value = value.substr(0, value.find('\0'));
     value = value.substr(1, value.size() - 2);
+  } else {
+    value = value.substr(0, value.find('\0'));
   }
   std::string out;
   out.reserve(value.size());

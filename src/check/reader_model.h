@@ -146,5 +146,8 @@ class ReaderModel {
 // `known` is false when the reader reads the file as UTF-8 and the value is not ASCII: code page
 // 932's bytes for it are not modelled.
 std::string read_back_value(std::string_view value, bool sjis, bool& known);
+// Whether the reader takes the quotes off `value` (up to a zero byte): it starts and ends with
+// one, and the last is no second half of a character.
+bool value_in_quotes(std::string_view value, bool sjis);
 
 }  // namespace story2ini::check

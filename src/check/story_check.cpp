@@ -239,10 +239,22 @@ void section_line(CheckState& s) {
   if (!st.continuation && !t.empty() && may_mean_something(t)) entry_meant(s, t, number);
   const std::size_t cr = st.entry_cr;
   const std::size_t zero = s.sjis ? st.scan.first_zero : t.find('\0');
-  // What the game shows of such an entry: its text up to there, behind the opening quote.
+  // What the game shows of such an entry: its text up to there, behind the opening quote,
+  // unless a quote just before closes it, and both come off (the model's own reading).
   const auto cut_short = [&](Kind kind, std::size_t at) {
     Finding f = at_entry(s, kind, number, st.offset + at + 1);
     f.texts.quoted = t.substr(0, at);
+    std::string shown;
+    if (!f.texts.quoted.empty() && f.texts.quoted.back() == '"') {
+      const std::string value = "\"" + std::string(f.texts.quoted);
+      const std::string_view read = reader_trim(value);
+      if (value_in_quotes(read, s.sjis)) {
+        bool known = false;
+        shown = read_back_value(read, s.sjis, known);
+        f.texts.quoted = shown;
+        f.closes = true;
+      }
+    }
     emit(s, f);
   };
   if (zero < cr) cut_short(Kind::zero_byte, zero);

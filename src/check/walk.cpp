@@ -189,12 +189,14 @@ void glued_header(StoryWalk& w) {
   const bool sjis = sjis_of(w);
   std::string& line = w.record;
   line.assign(w.section);
+  const std::size_t at = line.size();
+  std::size_t text_at = at;  // where the piece's own bytes start in the reader's line
   if (st.kind == PieceKind::entry) {
-    const std::size_t at = line.size();
     line.resize(at + st.text.size() + kMaxRecordChars + 1);
     const std::size_t length = format_record(line.data() + at, line.size() - at, w.cursor.number,
                                              st.text.data(), st.text.size());
     line.resize(at + length - 1);  // its LF stands for CR LF
+    text_at = line.size() - 1 - st.text.size();  // before them, "N = \"", and a quote after
   } else {
     line.append(st.text);
   }
@@ -205,10 +207,12 @@ void glued_header(StoryWalk& w) {
     w.reader.unwritten_header(r.name, r.header, st.line);
     st.events.push_back({ReaderEvent::glued, r.name, r.header, r.header});
   }
-  // The reader's lines after a lone CR in it start sections and take keys as any others (a CR in
-  // the header's first 999 bytes is in the story's line at the same place).
+  // The reader's lines after a lone CR in it start sections and take keys as any others. A CR in
+  // the header's first 999 bytes is in the story's line at the same place; one in this piece, at
+  // its place in the piece.
   if (cr != kNone) {
-    after_cr(w, std::string_view(line).substr(cr + 1), std::min(cr, w.section.size()) + 1);
+    const std::uint64_t column = cr < at ? cr + 1 : st.offset + (cr - text_at) + 1;
+    after_cr(w, std::string_view(line).substr(cr + 1), column);
   }
 }
 
