@@ -5,8 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "check/findings.h"
-
 namespace story2ini::check {
 
 enum class Language { english, japanese };
@@ -15,6 +13,9 @@ enum class Language { english, japanese };
 // compilers write it (the column in bytes), or "story.txt(12,5):" as the Windows compilers do
 // (the column in characters).
 enum class ReportForm { gnu, msvc };
+
+// Why a file could not be opened, as far as the system tells.
+enum class OpenProblem { missing, directory, denied, other };
 
 
 // What story2ini-check needs of the system beyond reading files (Io): somewhere to write its

@@ -1,7 +1,7 @@
 #include "check/code_list.h"
 
 #include "check/finding_table.h"
-#include "check/lookalikes.h"
+#include "check/encoding.h"
 #include "check/retired_codes.h"
 
 namespace story2ini::check {

@@ -6,10 +6,6 @@
 
 namespace story2ini::check {
 
-bool about_whole_file(Kind kind) {
-  return kind == Kind::no_marker || kind == Kind::utf16 || kind == Kind::bom_not_utf8 ||
-         kind == Kind::utf8_no_mark || kind == Kind::bom_hides_marker || kind == Kind::utf8_bom;
-}
 
 void EntryCoverage::section_at(std::uint64_t line) {
   section_line_ = line;

@@ -60,7 +60,5 @@ class EntryCoverage {
   std::vector<Otherwise> left_;
 };
 
-// The findings about the file as a whole, which cover every entry.
-bool about_whole_file(Kind kind);
 
 }  // namespace story2ini::check

@@ -84,4 +84,8 @@ EncodingSurvey survey_encoding(Io& io, const char* name, bool whole = false);
 // `pipe` and `partial` set; a character cut at their end is no fault).
 EncodingSurvey survey_first_block(std::string_view bytes);
 
+// A full-width letter or digit at the start of `s`, in code page 932 (82 4F-58, 60-79, 81-9A) or
+// UTF-8 (EF BC 90-99, A1-BA; EF BD 81-9A): its length, and the ASCII character in `ascii`; else 0.
+std::size_t wide_alnum_at(std::string_view s, char& ascii);
+
 }  // namespace story2ini::check

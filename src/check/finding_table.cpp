@@ -45,4 +45,9 @@ std::span<const KindRow> finding_table() { return kRows; }
 
 const KindRow& row_of(Kind kind) { return kRows[static_cast<std::size_t>(kind)]; }
 
+bool about_whole_file(Kind kind) {
+  return kind == Kind::no_marker || kind == Kind::utf16 || kind == Kind::bom_not_utf8 ||
+         kind == Kind::utf8_no_mark || kind == Kind::bom_hides_marker || kind == Kind::utf8_bom;
+}
+
 }  // namespace story2ini::check

@@ -38,12 +38,14 @@ const KindRow& row_of(Kind kind);
 
 inline Severity severity_of(Kind kind) { return row_of(kind).severity; }
 inline const char* code_of(Kind kind) { return row_of(kind).code; }
-inline bool repeats_counted(Kind kind) { return row_of(kind).repeats.en != nullptr; }
 
 // One finding as one sentence: what the game will see, and what to do (finding_words.cpp).
 std::string describe(const Finding& f, const ShownTexts& texts, Language language);
 
 // The line that stands for the `count` findings of `kind` the report leaves out.
 std::string left_out(Kind kind, std::uint64_t count, Language language);
+
+// The findings about the file as a whole, which cover every entry.
+bool about_whole_file(Kind kind);
 
 }  // namespace story2ini::check

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <utility>
 
-#include "check/lookalikes.h"
 
 namespace story2ini::check {
 namespace {

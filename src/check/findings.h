@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "check/check_host.h"
+
 namespace story2ini::check {
 
 // What story2ini-check can tell a writer about a script. Errors: the game cannot read what
@@ -99,9 +101,6 @@ enum class Unclosed {
   lead_byte,   // a lead byte takes it as its second half
 };
 
-// Why a file could not be opened, as far as the system tells.
-enum class OpenProblem { missing, directory, denied, other };
-
 // How a header-part line is lost to the game.
 enum class LostLine {
   none,
@@ -192,6 +191,19 @@ struct Finding {
   // The file's bytes before the finding's line, where the check knew them as it found it
   // (kNoOffset otherwise): with the column, its byte offset in the file.
   std::uint64_t line_start = kNoOffset;
+};
+
+// Ways a line that looks like the marker differs from it.
+enum MarkerDifference : unsigned {
+  kOtherCase = 1u << 0,
+  kBlankBefore = 1u << 1,
+  kBlankAfter = 1u << 2,
+  kBlankInside = 1u << 3,
+  kWideBrackets = 1u << 4,
+  kByteOrderMark = 1u << 5,
+  kNoLineEnd = 1u << 6,
+  kWideLetters = 1u << 7,
+  kCarriageReturn = 1u << 8,
 };
 
 // What the checker hands on while it reads: its findings, and every entry line with its place in

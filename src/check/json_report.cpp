@@ -1,9 +1,7 @@
 #include "check/json_report.h"
 
 #include "check/code_about.h"
-#include "check/coverage.h"
 #include "check/finding_table.h"
-#include "check/likeness.h"
 #include "check/report.h"
 
 #ifndef STORY2INI_VERSION

@@ -10,6 +10,7 @@
 
 #include "check/alignment.h"
 #include "check/findings.h"
+#include "check/result.h"
 #include "check/outline.h"
 
 namespace story2ini::check {
@@ -17,13 +18,6 @@ namespace story2ini::check {
 // Where a translation drifts from its original: sections paired by name (the game looks them up
 // by name), their entry counts, where their entries stop pairing one to one, and the markup each
 // entry keeps. The original itself is not judged.
-
-// The original's lines that an entry of the translation is paired with: `first` 0 for none,
-// `second` the other line of a merge (else 0).
-struct PairedLines {
-  std::uint64_t first = 0;
-  std::uint64_t second = 0;
-};
 
 struct Likeness {
   std::vector<Finding> findings;

@@ -136,34 +136,6 @@ bool already_numbered(std::string_view t) {
 
 }  // namespace
 
-std::size_t wide_alnum_at(std::string_view s, char& ascii) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  if (s.size() >= 3 && b(0) == 0xEF && b(1) == 0xBC && b(2) >= 0x90 && b(2) <= 0x99) {
-    ascii = static_cast<char>('0' + (b(2) - 0x90));
-    return 3;
-  }
-  if (s.size() >= 3 && b(0) == 0xEF && b(1) == 0xBC && b(2) >= 0xA1 && b(2) <= 0xBA) {
-    ascii = static_cast<char>('A' + (b(2) - 0xA1));
-    return 3;
-  }
-  if (s.size() >= 3 && b(0) == 0xEF && b(1) == 0xBD && b(2) >= 0x81 && b(2) <= 0x9A) {
-    ascii = static_cast<char>('a' + (b(2) - 0x81));
-    return 3;
-  }
-  if (s.size() >= 2 && b(0) == 0x82 && b(1) >= 0x4F && b(1) <= 0x58) {
-    ascii = static_cast<char>('0' + (b(1) - 0x4F));
-    return 2;
-  }
-  if (s.size() >= 2 && b(0) == 0x82 && b(1) >= 0x60 && b(1) <= 0x79) {
-    ascii = static_cast<char>('A' + (b(1) - 0x60));
-    return 2;
-  }
-  if (s.size() >= 2 && b(0) == 0x82 && b(1) >= 0x81 && b(1) <= 0x9A) {
-    ascii = static_cast<char>('a' + (b(1) - 0x81));
-    return 2;
-  }
-  return 0;
-}
 
 std::size_t wide_space_at(std::string_view s) {
   if (begins_with(s, kWideSpaceSjis)) return 2;

@@ -14,18 +14,6 @@ namespace story2ini::check {
 
 constexpr bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-// Ways a line that looks like the marker differs from it.
-enum MarkerDifference : unsigned {
-  kOtherCase = 1u << 0,
-  kBlankBefore = 1u << 1,
-  kBlankAfter = 1u << 2,
-  kBlankInside = 1u << 3,
-  kWideBrackets = 1u << 4,
-  kByteOrderMark = 1u << 5,
-  kNoLineEnd = 1u << 6,
-  kWideLetters = 1u << 7,
-  kCarriageReturn = 1u << 8,
-};
 
 // A line (`lf`: with its line end) that a writer may have meant as the marker: the same once
 // the byte-order mark, blanks, CRs, full-width brackets and case are set aside. Gives how it
@@ -33,9 +21,6 @@ enum MarkerDifference : unsigned {
 // itself).
 unsigned marker_difference(std::string_view line, bool lf);
 
-// A full-width letter or digit at the start of `s`, in code page 932 (82 4F-58, 60-79, 81-9A) or
-// UTF-8 (EF BC 90-99, A1-BA; EF BD 81-9A): its length, and the ASCII character in `ascii`; else 0.
-std::size_t wide_alnum_at(std::string_view s, char& ascii);
 
 // The length of a full-width space (in code page 932 or UTF-8) at the start of `s`, or 0.
 std::size_t wide_space_at(std::string_view s);

@@ -152,13 +152,6 @@ PageProblem finish_page(PageFile& page) {
   return PageProblem::cannot_write;
 }
 
-void abandon_page(PageFile& page) {
-  if (page.file == kNoFile) return;
-  page.io->close(page.file);
-  page.file = kNoFile;
-  page.host->remove_file(page.temporary);
-}
-
 namespace {
 
 // How many bytes at `i` make something that is not put as it is (0: nothing): the markup's

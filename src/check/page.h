@@ -71,8 +71,6 @@ PageProblem open_page(Io& io, CheckHost& host, const char* name, PageFile& page)
 void put(PageFile& page, std::string_view bytes);
 // Writes what is left, closes the file and puts it in FILE's place; else removes it.
 PageProblem finish_page(PageFile& page);
-// The new file is given up (the run ends before the page is made).
-void abandon_page(PageFile& page);
 
 // Text made fit for the page: `&`, `<`, `>`, quotes as references, and bytes that would move
 // the text (control bytes, the characters that turn its direction) as \xNN or \uNNNN.

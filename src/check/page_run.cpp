@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "check/check_main.h"
+#include "check/result.h"
 #include "check/finding_table.h"
 
 namespace story2ini::check {

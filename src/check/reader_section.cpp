@@ -47,10 +47,6 @@ std::uint64_t ReaderSection::spoiled_at(std::int32_t number) const {
   return taken == keys_.end() ? 0 : taken->second;
 }
 
-std::uint64_t ReaderSection::named_at(std::string_view name) const {
-  return folded_named_at(folded(name, sjis_));
-}
-
 std::uint64_t ReaderSection::folded_named_at(const std::string& folded_name) const {
   const auto at = names_.find(folded_name);
   return at == names_.end() ? 0 : at->second;

@@ -43,9 +43,8 @@ class ReaderSection {
   std::uint64_t spoiled_at(std::int32_t number) const;
   // "[chapter1]" as the reader sees the header of its current section; empty before any.
   std::string_view label() const { return label_; }
-  // The line that first named a section of this name (as the reader compares names), or 0.
-  std::uint64_t named_at(std::string_view name) const;
-  // The same for a name already folded.
+  // The line that first named a section of this folded name (as the reader compares names), or
+  // 0.
   std::uint64_t folded_named_at(const std::string& folded_name) const;
   bool sjis() const { return sjis_; }
 

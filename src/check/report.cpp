@@ -5,7 +5,6 @@
 #include <cstring>
 #include <utility>
 
-#include "check/coverage.h"
 #include "check/escaped_text.h"
 #include "check/finding_table.h"
 

@@ -9,7 +9,6 @@
 
 #include "check/check_host.h"
 #include "check/findings.h"
-#include "check/likeness.h"
 #include "check/result.h"
 
 namespace story2ini::check {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "check/coverage.h"
 #include "check/finding_table.h"
 
 namespace story2ini::check {

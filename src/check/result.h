@@ -10,7 +10,17 @@
 
 namespace story2ini::check {
 
-struct PairedLines;
+// Exit statuses: nothing found (notes aside), warnings only, errors or an unreadable story.
+inline constexpr int kClean = 0;
+inline constexpr int kWarnings = 1;
+inline constexpr int kErrors = 2;
+
+// --list --like: the original's lines an entry of a translation pairs with (`second` for a
+// merge); 0: none.
+struct PairedLines {
+  std::uint64_t first = 0;
+  std::uint64_t second = 0;
+};
 
 // What the check of one file came to, once --ignore and the cap on repeats have had their say.
 // Every front door (the report, --list, JSON, SARIF, the page) renders it; none decides it.
