@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "check/story_check.h"
+#include "check/checks/story_check.h"
 #include "platform/io.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "check/encoding.h"
+#include "check/bytes/encoding.h"
 #include "conversion.h"
 #include "platform/io.h"
 #include "textfile/line_reader.h"

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "check/cp932.h"
-#include "check/encoding.h"
+#include "check/bytes/cp932.h"
+#include "check/bytes/encoding.h"
 #include "check/host/system_host.h"
 
 namespace story2ini {

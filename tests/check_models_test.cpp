@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "check/columns.h"
-#include "check/cp932.h"
-#include "check/encoding.h"
-#include "check/lookalikes.h"
-#include "check/name_pattern.h"
-#include "check/outline.h"
-#include "check/reader_view.h"
+#include "check/bytes/columns.h"
+#include "check/bytes/cp932.h"
+#include "check/bytes/encoding.h"
+#include "check/checks/lookalikes.h"
+#include "check/checks/name_pattern.h"
+#include "check/like/outline.h"
+#include "check/reader/reader_view.h"
 
 namespace story2ini::check {
 namespace {

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "check/encoding.h"
-#include "check/escaped_text.h"
-#include "check/finding_table.h"
-#include "check/read_back.h"
-#include "check/walk.h"
-#include "check/report.h"
+#include "check/bytes/encoding.h"
+#include "check/bytes/escaped_text.h"
+#include "check/findings/finding_table.h"
+#include "check/walk/read_back.h"
+#include "check/walk/walk.h"
+#include "check/output/report.h"
 #include "support/fake_check_host.h"
 #include "support/fake_run.h"
 #include "support/golden_cases.h"

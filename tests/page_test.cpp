@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "check/page.h"
+#include "check/output/page.h"
+#include "check/output/page_pair.h"
 #include "support/fake_check_host.h"
 
 namespace story2ini {

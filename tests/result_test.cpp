@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "check/check_main.h"
-#include "check/finding_table.h"
-#include "check/json_report.h"
-#include "check/result.h"
+#include "check/findings/finding_table.h"
+#include "check/output/json_report.h"
+#include "check/findings/result.h"
 #include "support/fake_check_host.h"
 
 namespace story2ini {

@@ -7,11 +7,12 @@
 #include <unordered_set>
 
 #include "check/check_main.h"
-#include "check/encoding.h"
-#include "check/likeness.h"
-#include "check/outline.h"
-#include "check/report.h"
-#include "check/story_check.h"
+#include "check/bytes/encoding.h"
+#include "check/like/likeness.h"
+#include "check/like/outline.h"
+#include "check/output/page_pair.h"
+#include "check/output/report.h"
+#include "check/checks/story_check.h"
 
 namespace story2ini::check {
 
@@ -27,6 +28,7 @@ struct Comparison {
   EncodingSurvey original_survey;
   EncodingSurvey translation_survey;  // the walk takes it: the translation is surveyed once
   bool original_failed = false;
+  std::uint64_t original_bytes = 0;  // as its outline read them
   Likeness likeness;
 };
 
@@ -115,6 +117,7 @@ void compare(Io& io, CheckHost& host, const char* name, bool list, Comparison& c
     close_outline(*translation);
   }
   close_outline(*c.original);
+  c.original_bytes = c.original->bytes;
   c.original_failed = c.original_failed || c.original->read_failed;
 }
 
@@ -136,19 +139,20 @@ bool compare_again(Io& io, CheckHost& host, const char* name, const Comparison& 
 }
 
 // The page, once the report is done: `status` unless it cannot be written.
+// `size`: the story's bytes as the check read them.
 int write_page(Io& io, CheckHost& host, const CheckOptions& o, const char* name,
-               const Comparison& c, PageRun& page, const std::string& shown_name, int status) {
+               const Comparison& c, PageRun& page, const std::string& shown_name,
+               std::uint64_t size, int status) {
   PageFacts& facts = page.facts;
   facts.name = shown_name;
-  std::uint64_t size = story_size(io, name);
   if (o.like != nullptr) {
     facts.original = c.original_name;
-    size += story_size(io, c.original_path.c_str());
+    size += c.original_bytes;
   }
   facts.whole = size <= kWholePageLimit;
   const auto rows = [&](PageFile& file) {
     if (o.like == nullptr) {
-      return write_story_page(io, host, name, page.survey.utf8, facts, file);
+      return write_story_page(io, host, name, page.utf8, facts, file);
     }
     return write_pair_page(host, facts, file, c.original_survey.utf8, c.translation_survey.utf8,
                            [&](const SectionView& view) {
@@ -235,7 +239,8 @@ int check_file(Io& io, CheckHost& host, const CheckOptions& o, Language language
   page->facts.summary = r.name + ": " + summary_line(r, language);
   left_out_words(r, language, page->facts);
   page->facts.language = language;
-  return write_page(io, host, o, opened_name, c, *page, r.name, exit_status(r));
+  page->utf8 = r.utf8;
+  return write_page(io, host, o, opened_name, c, *page, r.name, s.bytes, exit_status(r));
 }
 
 }  // namespace story2ini::check

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "check/check_host.h"
-#include "check/findings.h"
-#include "check/page_run.h"
-#include "check/result.h"
+#include "check/bytes/check_host.h"
+#include "check/findings/findings.h"
+#include "check/output/page_run.h"
+#include "check/findings/result.h"
 #include "platform/io.h"
 
 namespace story2ini::check {

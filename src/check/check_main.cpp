@@ -10,11 +10,11 @@
 #include <unordered_set>
 
 #include "check/check_files.h"
-#include "check/code_list.h"
-#include "check/finding_table.h"
-#include "check/json_report.h"
-#include "check/page_run.h"
-#include "check/report.h"
+#include "check/findings/code_list.h"
+#include "check/findings/finding_table.h"
+#include "check/output/json_report.h"
+#include "check/output/page_run.h"
+#include "check/output/report.h"
 #include "messages.h"
 
 #ifndef STORY2INI_VERSION

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "check/check_host.h"
-#include "check/result.h"
+#include "check/bytes/check_host.h"
+#include "check/findings/result.h"
 #include "platform/io.h"
 
 namespace story2ini::check {

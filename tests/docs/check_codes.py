@@ -17,7 +17,7 @@ PAGES = ["man/story2ini-check.1", "man/ja/story2ini-check.1"]
 def main():
     root = Path(sys.argv[1])
     codes = []
-    for rows in ["src/check/finding_rows_errors.h", "src/check/finding_rows_others.h"]:
+    for rows in ["src/check/findings/finding_rows_errors.h", "src/check/findings/finding_rows_others.h"]:
         codes += CODE.findall((root / rows).read_text(encoding="utf-8"))
     codes += CODE.findall((root / "src/check/check_main.cpp").read_text(encoding="utf-8"))
     problems = [f"{c} is given to more than one kind" for c in sorted(set(codes)) if codes.count(c) > 1]
@@ -25,9 +25,9 @@ def main():
         problems.append(f"only {len(set(codes))} codes found in the source")
     # A code retired when its kind's severity changed is never given again, and both pages say
     # which code took its place.
-    retired = RETIRED.findall((root / "src/check/retired_codes.h").read_text(encoding="utf-8"))
+    retired = RETIRED.findall((root / "src/check/findings/retired_codes.h").read_text(encoding="utf-8"))
     if len(retired) < 2:
-        problems.append(f"only {len(retired)} retired codes found in src/check/retired_codes.h")
+        problems.append(f"only {len(retired)} retired codes found in src/check/findings/retired_codes.h")
     problems += [f"{c} is retired but given to a kind" for c in retired if c in codes]
     for page, formerly in zip(PAGES, ["formerly", "以前の"]):
         text = (root / page).read_text(encoding="utf-8")

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
 """The explanation of every code, in both languages, as the checker's page lists them: made from
 the manual pages' lists of findings, so that they are written once. Without arguments, checks that
-src/check/code_about.cpp is what the manual pages make (a test); with --write, writes it."""
+src/check/findings/code_about.cpp is what the manual pages make (a test); with --write, writes it."""
 import pathlib
 import re
 import sys
 import unicodedata
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-TARGET = ROOT / "src/check/code_about.cpp"
+TARGET = ROOT / "src/check/findings/code_about.cpp"
 
 
 def plain(line):
@@ -90,7 +90,7 @@ def generated():
     return ("// Made by tests/docs/code_about.py from the manual pages' lists of findings: run it with\n"
             "// --write after changing them (a test checks that this file is what they make).\n"
             "// This file is UTF-8.\n"
-            '#include "check/code_about.h"\n\n'
+            '#include "check/findings/code_about.h"\n\n'
             "namespace story2ini::check {\n\n"
             "const CodeAbout kCodeAbout[] = {\n" + "".join(rows) + "};\n\n"
             "const std::size_t kCodeAboutCount = sizeof kCodeAbout / sizeof kCodeAbout[0];\n\n"

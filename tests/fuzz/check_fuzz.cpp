@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "check/story_check.h"
+#include "check/checks/story_check.h"
 #include "support/fake_check_host.h"
 #include "support/fake_io.h"
 

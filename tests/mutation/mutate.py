@@ -38,9 +38,9 @@ CODE_HEADERS = [
     "src/textfile/line_reader.h",
     "src/textfile/record_format.h",
     "src/textfile/text_writer.h",
-    "src/check/reader_view.h",
-    "src/check/reader_section.h",
-    "src/check/encoding.h",
+    "src/check/reader/reader_view.h",
+    "src/check/reader/reader_section.h",
+    "src/check/bytes/encoding.h",
 ]
 
 

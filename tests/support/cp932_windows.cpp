@@ -2,13 +2,13 @@
 // and every byte after it, what MultiByteToWideChar and WideCharToMultiByte give back must be
 // what the table says an INI reader gives back. Prints the mismatches and exits 1 on any.
 //
-// Built with mingw-w64 together with src/check/cp932.cpp and run under wine (or on Windows).
+// Built with mingw-w64 together with src/check/bytes/cp932.cpp and run under wine (or on Windows).
 #include <windows.h>
 
 #include <cstdio>
 
-#include "check/cp932.h"
-#include "check/encoding.h"
+#include "check/bytes/cp932.h"
+#include "check/bytes/encoding.h"
 
 int main() {
   using story2ini::check::Cp932Pair;

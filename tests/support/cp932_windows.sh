@@ -6,5 +6,5 @@ set -eu
 gxx=$1 wine=$2 source=$3 work=$4
 mkdir -p "$work"
 "$gxx" -std=c++20 -O2 -static -I"$source/src" -o "$work/cp932_windows.exe" \
-  "$source/tests/support/cp932_windows.cpp" "$source/src/check/cp932.cpp"
+  "$source/tests/support/cp932_windows.cpp" "$source/src/check/bytes/cp932.cpp"
 WINEDEBUG=-all exec "$wine" "$work/cp932_windows.exe"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "check/check_main.h"
-#include "check/escaped_text.h"
+#include "check/bytes/escaped_text.h"
 #include "check/host/system_host.h"
 #include "support/fake_io.h"
 

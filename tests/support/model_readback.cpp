@@ -16,8 +16,8 @@
 #include <sstream>
 #include <string>
 
-#include "check/read_back.h"
-#include "check/walk.h"
+#include "check/walk/read_back.h"
+#include "check/walk/walk.h"
 #include "platform/io.h"
 
 namespace {

@@ -17,9 +17,9 @@
 #include <system_error>
 #include <thread>
 
-#include "check/escaped_text.h"
+#include "check/bytes/escaped_text.h"
 #include "check/host/system_host.h"
-#include "check/page.h"
+#include "check/output/page.h"
 #include "platform/io.h"
 #include "textfile/byte_runs.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "check/check_host.h"
+#include "check/bytes/check_host.h"
 
 namespace story2ini::check {
 

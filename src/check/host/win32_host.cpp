@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "check/encoding.h"
-#include "check/escaped_text.h"
+#include "check/bytes/encoding.h"
+#include "check/bytes/escaped_text.h"
 #include "check/host/system_host.h"
 #include "platform/io.h"
 
