@@ -117,6 +117,32 @@ double step_cost(const StepShape& shape, double prior, const Side& o, const Side
   return cost;
 }
 
+// Cell (i, x) of the band: row i, x cells from the row's first (see align_entries).
+std::size_t band_cell(std::size_t i, std::ptrdiff_t x, std::ptrdiff_t width) {
+  return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) * width + x);
+}
+
+// The cheapest path, from the corner back to the start, each cell's step in the order of the
+// entries.
+std::vector<Pairing> path_back(const std::vector<double>& cost,
+                               const std::vector<unsigned char>& from,
+                               const std::vector<std::ptrdiff_t>& first, std::ptrdiff_t width,
+                               std::size_t n, std::size_t m) {
+  std::vector<Pairing> path;
+  std::size_t i = n;
+  std::size_t j = m;
+  while (i > 0 || j > 0) {
+    const std::size_t at = band_cell(i, static_cast<std::ptrdiff_t>(j) - first[i], width);
+    if (cost[at] == kInfinity) break;  // cannot happen: the band reaches the corner
+    const StepShape& shape = kShapes[from[at]];
+    i -= static_cast<std::size_t>(shape.from_original);
+    j -= static_cast<std::size_t>(shape.from_translation);
+    path.push_back({shape.step, i, j});
+  }
+  std::reverse(path.begin(), path.end());
+  return path;
+}
+
 }  // namespace
 
 std::vector<Pairing> align_entries(std::span<const EntryOutline> original,
@@ -137,9 +163,7 @@ std::vector<Pairing> align_entries(std::span<const EntryOutline> original,
   for (std::size_t i = 0; i <= n && n > 0; ++i) {
     first[i] = static_cast<std::ptrdiff_t>(i * m / n) - static_cast<std::ptrdiff_t>(band);
   }
-  const auto cell = [&](std::size_t i, std::ptrdiff_t x) {
-    return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(i) * width + x);
-  };
+  const auto cell = [width](std::size_t i, std::ptrdiff_t x) { return band_cell(i, x, width); };
   const Sides from_o = sides_of(original, ratio);
   const Sides from_t = sides_of(translation, ratio);
   const Side nothing;  // what a step that takes no entry of a side takes
@@ -192,19 +216,7 @@ std::vector<Pairing> align_entries(std::span<const EntryOutline> original,
       }
     }
   }
-  std::vector<Pairing> path;
-  std::size_t i = n;
-  std::size_t j = m;
-  while (i > 0 || j > 0) {
-    const std::size_t at = cell(i, static_cast<std::ptrdiff_t>(j) - first[i]);
-    if (cost[at] == kInfinity) break;  // cannot happen: the band reaches the corner
-    const StepShape& shape = kShapes[from[at]];
-    i -= static_cast<std::size_t>(shape.from_original);
-    j -= static_cast<std::size_t>(shape.from_translation);
-    path.push_back({shape.step, i, j});
-  }
-  std::reverse(path.begin(), path.end());
-  return path;
+  return path_back(cost, from, first, width, n, m);
 }
 
 }  // namespace story2ini::check

@@ -84,6 +84,20 @@ void tell_swaps(Comparison& c, const SectionOutline& o, const SectionOutline& t,
   }
 }
 
+// The finding on a pair of entries (one to one) whose markup differs.
+Finding markup_finding(Comparison& c, const SectionOutline& o, const SectionOutline& t,
+                       const Pairing& p) {
+  const EntryOutline& a = o.entries[p.original];
+  Finding f = c.at(Kind::markup_differs, t.entries[p.translation].line, t, a.line);
+  f.first = static_cast<std::int32_t>(p.translation);
+  const std::string_view text = entry_text(t, p.translation);
+  f.count = marks_of(text, c.translation.utf8).markup_runs;
+  f.other_count = marks_of(entry_text(o, p.original), c.original.utf8).markup_runs;
+  // Typed with the IME on: the original's runs are there in full width.
+  f.wide_markup = a.markup != 0 && marks_of(text, c.translation.utf8, true).markup == a.markup;
+  return f;
+}
+
 // The entries of one pair of sections: --list's pairs, markup kept, and, where the counts differ,
 // where the drift begins. Where the counts are the same, no guess about a drift is made: a guess
 // must never turn a clean translation into a finding.
@@ -114,14 +128,7 @@ void compare_entries(Comparison& c, SectionOutline& o, SectionOutline& t, double
         pair(p.translation, {a.line, 0});
         // After a drift the pairs are a guess: markup is compared only where they are not.
         if (first_drift == nullptr && a.markup != b.markup) {
-          Finding f = c.at(Kind::markup_differs, b.line, t, a.line);
-          f.first = static_cast<std::int32_t>(p.translation);
-          const std::string_view text = entry_text(t, p.translation);
-          f.count = marks_of(text, c.translation.utf8).markup_runs;
-          f.other_count = marks_of(entry_text(o, p.original), c.original.utf8).markup_runs;
-          // Typed with the IME on: the original's runs are there in full width.
-          f.wide_markup = a.markup != 0 && marks_of(text, c.translation.utf8, true).markup == a.markup;
-          markup.push_back(f);
+          markup.push_back(markup_finding(c, o, t, p));
         }
         continue;
       }
