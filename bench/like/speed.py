@@ -9,7 +9,6 @@ system counts it). With --callgrind, each program's instruction count once (valg
 
     bench/like/speed.py BUILD_DIR [SIZE_MIB] [ROUNDS] [--callgrind]"""
 import random
-import resource
 import shutil
 import statistics
 import subprocess
@@ -64,15 +63,13 @@ def run(command, folder):
 
 
 def peak_kib(command, folder):
-    """The peak resident set (KiB) of one run, in a process of its own."""
-    r = subprocess.run(["/usr/bin/env", "python3", "-c",
-                        "import resource,subprocess,sys;"
-                        "subprocess.run(sys.argv[1:],stdout=subprocess.DEVNULL,"
-                        "stderr=subprocess.DEVNULL);"
-                        "print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)"]
-                       + command, cwd=folder, capture_output=True, text=True,
-                       env={"LC_ALL": "C"})
-    return int(r.stdout.strip())
+    """The peak resident set (KiB) of one run, as GNU time counts it: the command's own process
+    (a wrapper of this language's would count its own pages too, copied at the fork before the
+    command starts: 14 MB for /bin/true)."""
+    with tempfile.NamedTemporaryFile() as peak:
+        subprocess.run(["/usr/bin/time", "-q", "-o", peak.name, "-f", "%M"] + command, cwd=folder,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env={"LC_ALL": "C"})
+        return int(Path(peak.name).read_text().split()[-1])
 
 
 def instructions(command, folder):
