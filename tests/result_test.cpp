@@ -229,6 +229,21 @@ TEST(Result, StandardInputIsNamedDash) {
   EXPECT_EQ(run_check(io, {"./-"}).report, "./-: 1 section, 1 entry; no problems found\n");
 }
 
+// Standard input from a pipe cannot be read twice: --like and --html refuse it by its name.
+TEST(Result, APipedStandardInputIsRefusedAsDash) {
+  FakeIo io;
+  io.files["/dev/stdin"] = "[story]\nb\n";
+  io.kinds["/dev/stdin"] = FileKind::pipe;
+  io.files["o.txt"] = "[story]\na\n";
+  EXPECT_EQ(run_check(io, {"--like=o.txt", "-"}).report,
+            "story2ini-check: --like reads each story more than once, which a pipe cannot give; "
+            "save it to a file first: -\n");
+  EXPECT_EQ(run_check(io, {"--html=p.html", "-"}).report,
+            "story2ini-check: --html reads the story a second time, which a pipe cannot give; "
+            "save it to a file first: -\n");
+  EXPECT_EQ(io.files.count("p.html"), 0u);
+}
+
 // --like with a folder: each translation with its namesake there; one with none is told, and the
 // run goes on.
 TEST(Result, LikeAFolderComparesEachFileWithItsNamesake) {

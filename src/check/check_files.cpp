@@ -56,7 +56,8 @@ Finding not_opened(CheckHost& host, const char* name, bool named) {
 // Surveys both stories (each read more than once, which a pipe cannot give) and opens the
 // original: an exit status when they cannot be compared, told before anything else.
 std::optional<int> prepare_comparison(Io& io, CheckHost& host, const char* name,
-                                      Language language, ResultSink& sink, Comparison& c) {
+                                      const std::string& shown, Language language,
+                                      ResultSink& sink, Comparison& c) {
   const bool ja = language == Language::japanese;
   const char* like = c.original_path.c_str();
   c.original_name = host.argument_text(c.original_path);
@@ -72,7 +73,7 @@ std::optional<int> prepare_comparison(Io& io, CheckHost& host, const char* name,
                                 "せん。いったんファイルに保存してください: "
                               : "--like reads each story more than once, which a pipe "
                                 "cannot give; save it to a file first: ") +
-               host.argument_text(survey == &original_survey ? like : name) + "\n");
+               (survey == &original_survey ? host.argument_text(like) : shown) + "\n");
     return kErrors;
   }
   c.original = std::make_unique<OutlineReader>();
@@ -164,6 +165,14 @@ int write_page(Io& io, CheckHost& host, const CheckOptions& o, const char* name,
 
 }  // namespace
 
+std::string shown_name(CheckHost& host, const char* name) {
+  return name == kStandardInput ? std::string("-") : host.argument_text(name);
+}
+
+const char* opened_name(CheckHost& host, const char* name) {
+  return name == kStandardInput ? host.standard_input_name() : name;
+}
+
 std::string original_of(const CheckOptions& o, const char* name) {
   if (!o.like_folder) return o.like;
   std::string_view file = name;
@@ -178,10 +187,10 @@ int check_file(Io& io, CheckHost& host, const CheckOptions& o, Language language
                const char* name, bool named, ResultSink& sink, PageRun* page,
                std::vector<FileResult>& results) {
   FileResult& r = results.emplace_back();
-  r.name = name == kStandardInput ? std::string("-") : host.argument_text(name);
-  const char* opened_name = name == kStandardInput ? host.standard_input_name() : name;
+  r.name = shown_name(host, name);
+  const char* opened = opened_name(host, name);
   sink.begin_file(r.name);
-  if (opened_name == nullptr) {
+  if (opened == nullptr) {
     r.not_opened = not_opened(host, name, named);
     sink.end_file(r);
     return kErrors;
@@ -190,7 +199,7 @@ int check_file(Io& io, CheckHost& host, const CheckOptions& o, Language language
   if (o.like != nullptr) {
     c.original_path = original_of(o, name);
     if (std::optional<int> status =
-            prepare_comparison(io, host, opened_name, language, sink, c)) {
+            prepare_comparison(io, host, opened, r.name, language, sink, c)) {
       r.opened = false;
       return *status;
     }
@@ -200,20 +209,20 @@ int check_file(Io& io, CheckHost& host, const CheckOptions& o, Language language
   Policy policy(sink, {o.ignored, !o.all && o.output == OutputForm::text}, r);
   CheckSummary s;
   const auto walk = [&] {
-    s = check_story(io, opened_name, policy,
+    s = check_story(io, opened, policy,
                     o.like != nullptr ? &c.translation_survey : nullptr);
   };
   if (o.like == nullptr) {
     walk();
   } else if (o.list) {
     // Each entry's line shows its pair: the comparison comes first.
-    compare(io, host, opened_name, true, c);
+    compare(io, host, opened, true, c);
     if (!c.original_failed) walk();
   } else {
     // The walk and the comparison read at the same time; the result waits until the comparison
     // is known to stand.
     policy.hold(true);
-    host.at_once([&] { compare(io, host, opened_name, false, c); }, walk);
+    host.at_once([&] { compare(io, host, opened, false, c); }, walk);
     policy.hold(false);
   }
   if (o.like != nullptr) sink.compare_with(nullptr, {});
@@ -228,7 +237,7 @@ int check_file(Io& io, CheckHost& host, const CheckOptions& o, Language language
   r.sections = s.sections;
   r.entries = s.entries;
   if (!s.opened) {
-    r.not_opened = not_opened(host, opened_name, named);
+    r.not_opened = not_opened(host, opened, named);
     sink.end_file(r);
     return kErrors;
   }
@@ -240,7 +249,7 @@ int check_file(Io& io, CheckHost& host, const CheckOptions& o, Language language
   left_out_words(r, language, page->facts);
   page->facts.language = language;
   page->utf8 = r.utf8;
-  return write_page(io, host, o, opened_name, c, *page, r.name, s.bytes, exit_status(r));
+  return write_page(io, host, o, opened, c, *page, r.name, s.bytes, exit_status(r));
 }
 
 }  // namespace story2ini::check

@@ -33,6 +33,11 @@ struct CheckOptions {
 // that a file of that name stays reachable as "./-".
 extern const char kStandardInput[];
 
+// A file of the command line as findings name it ("-" for standard input), and as Io opens it
+// (null where the system cannot open standard input by a name).
+std::string shown_name(CheckHost& host, const char* name);
+const char* opened_name(CheckHost& host, const char* name);
+
 // The original the file `name` is compared with: ORIGINAL itself, or, ORIGINAL a folder, the
 // file of the same name there.
 std::string original_of(const CheckOptions& o, const char* name);

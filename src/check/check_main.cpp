@@ -260,10 +260,12 @@ int check_main(int argc, char** argv, Io& io, CheckHost& host, Language language
   o.like_folder = o.like != nullptr && host.why_not_opened(o.like) == OpenProblem::directory;
   PageRun page;
   page.file = o.html;
-  if (o.html != nullptr) {
+  const char* story = opened_name(host, o.names[0]);
+  if (o.html != nullptr && story != nullptr) {
     const std::string original = o.like != nullptr ? original_of(o, o.names[0]) : std::string();
-    if (std::optional<int> status = check_page_request(
-            io, host, language, o.names[0], o.like != nullptr ? original.c_str() : nullptr, page)) {
+    if (std::optional<int> status =
+            check_page_request(io, host, language, story, shown_name(host, o.names[0]),
+                               o.like != nullptr ? original.c_str() : nullptr, page)) {
       return *status;
     }
   }

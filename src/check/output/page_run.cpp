@@ -39,7 +39,8 @@ std::string page_problem(PageProblem problem, bool ja, const std::string& file) 
 }  // namespace
 
 std::optional<int> check_page_request(Io& io, CheckHost& host, Language language,
-                                      const char* story, const char* original, PageRun& run) {
+                                      const char* story, const std::string& shown,
+                                      const char* original, PageRun& run) {
   const bool ja = language == Language::japanese;
   const std::string file = host.argument_text(run.file);
   if (host.same_file(run.file, story)) {
@@ -60,7 +61,7 @@ std::optional<int> check_page_request(Io& io, CheckHost& host, Language language
                                 "んファイルに保存してください: "
                               : "--html reads the story a second time, which a pipe cannot "
                                 "give; save it to a file first: ") +
-               host.argument_text(story) + "\n");
+               shown + "\n");
     return kErrors;
   }
   return std::nullopt;

@@ -20,9 +20,11 @@ struct PageRun {
 };
 
 // Before the story is read: FILE is the story or the original, or the story comes through a
-// pipe, which cannot be read again: the message, and the exit status.
+// pipe, which cannot be read again: the message (naming the story as `shown`), and the exit
+// status.
 std::optional<int> check_page_request(Io& io, CheckHost& host, Language language,
-                                      const char* story, const char* original, PageRun& run);
+                                      const char* story, const std::string& shown,
+                                      const char* original, PageRun& run);
 
 // The report's own words for the findings it left out, for the page.
 void left_out_words(const FileResult& result, Language language, PageFacts& facts);
