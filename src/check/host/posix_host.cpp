@@ -218,7 +218,8 @@ class Cp932Text {
   static constexpr auto kPlain = [] {
     std::array<bool, 256> t{};
     for (std::size_t x = 0x20; x < 0x80; ++x) t[x] = true;
-    for (const char x : {'&', '<', '>', '"', '\'', '\x7F'}) t[static_cast<std::size_t>(x)] = false;
+    // & < > " ' and DEL.
+    for (const std::size_t x : {0x26u, 0x3Cu, 0x3Eu, 0x22u, 0x27u, 0x7Fu}) t[x] = false;
     return t;
   }();
 

@@ -58,6 +58,7 @@ using AsCharacters = std::function<std::string(std::string_view)>;
 // marker's own "[story]" first when there is one.
 struct OutlineReader {
   std::unique_ptr<StoryWalk> walk = std::make_unique_for_overwrite<StoryWalk>();
+  std::uint64_t bytes = 0;  // of the story, as far as it was read, once closed
   bool utf8 = false;  // read as UTF-8 (else as code page 932)
   bool marked = false;  // UTF-8 with a byte-order mark, which the game reads as UTF-8
   AsCharacters as_characters;  // set before it is opened
@@ -65,7 +66,6 @@ struct OutlineReader {
   // the game reads as such (UTF-8 with a mark), so the game finds a section by its characters.
   bool names_as_characters = false;
   bool read_failed = false;
-  std::uint64_t bytes = 0;  // of the story, as far as it was read, once closed
   bool names_only = false;  // sections without their entries: what a look ahead needs
   std::vector<SectionOutline> header_sections;
   std::vector<HeaderKey> header_keys;

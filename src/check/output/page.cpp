@@ -203,21 +203,21 @@ void append_special(std::string& out, std::string_view utf8, std::size_t i) {
 unsigned special_bits(const char* p) {
   const auto all = [](int b) { return _mm_set1_epi8(static_cast<char>(b)); };
   const auto eq = [](__m128i x, __m128i y) { return _mm_cmpeq_epi8(x, y); };
-  // x - low <= span, in unsigned bytes.
-  const auto within = [](__m128i x, int low, int span) {
-    const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8(static_cast<char>(low)));
-    return _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(static_cast<char>(span))), d);
+  // low <= x <= high, for bytes from 0x80 on (negative as signed bytes, in the same order).
+  const auto within = [all](__m128i x, int low, int high) {
+    return _mm_and_si128(_mm_cmpgt_epi8(x, all(low - 1)), _mm_cmplt_epi8(x, all(high + 1)));
   };
   const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
   const __m128i x1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 1));
   const __m128i x2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 2));
-  __m128i m = eq(_mm_max_epu8(x, all(0x1F)), all(0x1F));
+  // A control byte is one with none of the top three bits set.
+  __m128i m = eq(_mm_and_si128(x, all(0xE0)), _mm_setzero_si128());
   for (const int b : {0x7F, 0x26, 0x3C, 0x3E, 0x22, 0x27}) m = _mm_or_si128(m, eq(x, all(b)));
   const __m128i space =
       _mm_and_si128(eq(x, all(0xE3)), _mm_and_si128(eq(x1, all(0x80)), eq(x2, all(0x80))));
   const __m128i turn = _mm_and_si128(
-      eq(x, all(0xE2)), _mm_or_si128(_mm_and_si128(eq(x1, all(0x80)), within(x2, 0xAA, 4)),
-                                     _mm_and_si128(eq(x1, all(0x81)), within(x2, 0xA6, 3))));
+      eq(x, all(0xE2)), _mm_or_si128(_mm_and_si128(eq(x1, all(0x80)), within(x2, 0xAA, 0xAE)),
+                                     _mm_and_si128(eq(x1, all(0x81)), within(x2, 0xA6, 0xA9))));
   return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(m, _mm_or_si128(space, turn))));
 }
 #endif

@@ -152,16 +152,13 @@ void Report::entry(std::uint64_t line, std::string_view section, std::int32_t nu
     // Nearly every line: made where it goes, in the buffer of lines not yet handed on.
     if (!raw_) raw_ = std::make_unique<char[]>(kReportChunk + kEntryLineRoom);
     const bool msvc = options_.form == ReportForm::msvc;
-    char* at = raw_.get() + raw_used_;
-    std::memcpy(at, name_.data(), name_.size());
-    at += name_.size();
+    char* at = std::copy(name_.begin(), name_.end(), raw_.get() + raw_used_);
     *at++ = msvc ? '(' : ':';
     at = std::to_chars(at, at + 20, line).ptr;
     if (msvc) *at++ = ')';
     *at++ = ':';
     *at++ = ' ';
-    std::memcpy(at, shown_section.data(), shown_section.size());
-    at += shown_section.size();
+    at = std::copy(shown_section.begin(), shown_section.end(), at);
     *at++ = ' ';
     at = std::to_chars(at, at + 12, number).ptr;
     *at++ = '\n';
