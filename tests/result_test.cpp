@@ -151,6 +151,32 @@ TEST(Result, JsonListHasAnObjectPerEntry) {
             "\"number\":0,\"spoiled_at\":null}\n");
 }
 
+// A read that fails part-way is E002 in JSON too, after what came before, and the summary says
+// so; --list --like gives each entry the original's lines it pairs with.
+TEST(Result, JsonTellsAFailedReadAndEachEntrysPair) {
+  FakeIo io;
+  io.files["story.txt"] = "[story]\na\nb\nc\n";
+  io.fail_read_at = 10;
+  const testing::CheckRun failed = run_check(io, {"--format=json"});
+  EXPECT_EQ(failed.status, 2);
+  EXPECT_EQ(failed.report,
+            "{\"type\":\"finding\",\"file\":\"story.txt\",\"code\":\"E002\",\"severity\":\"error\","
+            "\"line\":1,\"column\":null,\"character_column\":null,\"end_line\":1,"
+            "\"end_column\":null,\"offset\":0,\"end_offset\":0,\"message\":\"reading failed "
+            "part-way; what is above covers the lines before the failure\",\"facts\":{}}\n"
+            "{\"type\":\"summary\",\"file\":\"story.txt\",\"opened\":true,\"read_failed\":true,"
+            "\"sections\":1,\"entries\":1,\"errors\":0,\"warnings\":0,\"notes\":0,\"ignored\":0,"
+            "\"exit_status\":2}\n");
+  FakeIo pair;
+  pair.files["original.txt"] = "[story]\none\ntwo\n";
+  pair.files["story.txt"] = "[story]\neins zwei\n";
+  const testing::CheckRun listed = run_check(pair, {"--list", "--format=json", "--like=original.txt"});
+  EXPECT_EQ(listed.report,
+            "{\"type\":\"entry\",\"file\":\"story.txt\",\"line\":2,\"section\":\"[story]\","
+            "\"number\":0,\"spoiled_at\":null,\"original\":\"original.txt\","
+            "\"original_lines\":[2,3]}\n");
+}
+
 // The cap of twenty is for the text forms: JSON carries every finding.
 TEST(Result, JsonIsNotCapped) {
   FakeIo io;
