@@ -66,7 +66,9 @@ class Cp932Text {
       const auto b = static_cast<unsigned char>(*from);
       if (kPlain[b]) {
         // A run of ASCII the page shows as itself: a long one sixteen bytes a step.
+#if STORY2INI_SSE2
         const char* const run = from;
+#endif
         do {
           *to++ = *from++;
 #if STORY2INI_SSE2
