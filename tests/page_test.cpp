@@ -141,6 +141,16 @@ TEST(Page, SaysWhatTheReportSays) {
                                      : "the game shows \"" + text + "\" (and nothing after";
     EXPECT_NE(r.run.report.find(quoted), std::string::npos) << r.run.report;
   }
+  // Where the reader finds no text for an entry, the page says so: the first of two sections of
+  // one name has no such key, a section of no name asks for the keys before any header, a key
+  // with no "=" after a CR takes the entry's number.
+  for (const auto& [story, line] : std::vector<std::pair<std::string, std::uint64_t>>{
+           {"[story]\n[a]\n[a]\ny\n", 4}, {"[story]\n[]\nx\n", 3}, {"[story]\na\r1\r \nb\n", 3}}) {
+    SCOPED_TRACE(story);
+    EXPECT_NE(row_of(page_of(story).page, line).find("the game finds nothing for it"),
+              std::string::npos)
+        << row_of(page_of(story).page, line);
+  }
   EXPECT_EQ(row_of(page_of("[story]\r\nab\r\r\ncd\r\n").page, 2),
             "<tr id=\"L2\" class=\"entry found\"><td class=\"n\"><a href=\"#L2\">2</a></td><td "
             "class=\"t\">ab<span class=\"x\">\\x0D</span></td><td class=\"i\"><div>[story] "

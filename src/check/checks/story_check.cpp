@@ -52,6 +52,7 @@ struct CrEffect {
   std::uint64_t column = 0;  // of the CR before the line that does it
   std::string_view text;     // the header or the key
   std::int32_t number = 0;   // the key's entry number
+  bool no_value = false;     // the key's line has no "=": the game reads no text for it
 };
 
 CrEffect cr_effect(const CheckState& s, std::int32_t last_number, bool any_number) {
@@ -61,7 +62,7 @@ CrEffect cr_effect(const CheckState& s, std::int32_t last_number, bool any_numbe
       effect = {CrEffect::section, e.column, e.label, 0};
     } else if (e.what == ReaderEvent::key && effect.what == CrEffect::nothing &&
                (any_number || e.number > last_number)) {
-      effect = {CrEffect::key, e.column, e.name, e.number};
+      effect = {CrEffect::key, e.column, e.name, e.number, e.no_value};
     }
   }
   return effect;
@@ -225,6 +226,7 @@ void section_line(CheckState& s) {
     f = at_line(s, effect.what == CrEffect::section ? Kind::cr_section : Kind::cr_key,
                 effect.column);
     (effect.what == CrEffect::section ? f.texts.header : f.texts.key) = effect.text;
+    f.nothing = effect.no_value;
     f.first = effect.number;
   }
   emit(s, f);
@@ -271,6 +273,7 @@ void section_line(CheckState& s) {
                           effect.column);
       f.first = effect.what == CrEffect::section ? number : effect.number;
       (effect.what == CrEffect::section ? f.texts.header : f.texts.key) = effect.text;
+      f.nothing = effect.no_value;
       emit(s, f);
     }
   }

@@ -131,11 +131,13 @@ inline constexpr KindRow kErrorRows[] = {
      "E109",
      {},
      "a CR without a line feed (invisible in most editors) ends the line for the game, and what "
-     "follows is read as entry {key}: entry {entry} shows that text instead of its own; remove "
-     "the CR",
+     "follows is read as entry {key}{nothing? with no \"=\", so no text: the game finds nothing "
+     "for entry {entry}, not even its own text|: entry {entry} shows that text instead of its "
+     "own}; remove the CR",
      "改行を伴わない CR（多くのエディターでは見えません）でゲームにとっての行が終わり、続く"
-     "部分がエントリ {key} として読まれます。エントリ {entry} には本来の本文ではなくその文が"
-     "出ます。CR を取り除いてください。"},
+     "部分がエントリ {key} として読まれます。{nothing?「=」がないので本文はなく、エントリ "
+     "{entry} にはゲームで何も出ません（本来の本文も出ません）。|エントリ {entry} には本来の"
+     "本文ではなくその文が出ます。}CR を取り除いてください。"},
     {Kind::bom_not_utf8,
      Severity::error,
      "E110",

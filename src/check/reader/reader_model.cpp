@@ -232,7 +232,32 @@ void ReaderModel::read_line(std::string_view t) {
   key_line(t, {}, false, equals_later_);
 }
 
+void ReaderModel::keep_keys() {
+  if (section_askable_) {
+    if (first_next_key_.size() <= section_) first_next_key_.resize(section_ + 1, -1);
+    first_next_key_[section_] = next_key_;
+    if (!extra_keys_.empty()) first_extra_keys_[section_] = extra_keys_;
+    if (!valueless_keys_.empty()) first_valueless_keys_[section_] = valueless_keys_;
+  }
+  valueless_keys_.clear();
+}
+
+bool ReaderModel::reads_a_text(std::uint64_t section, std::int32_t number) const {
+  if (section == section_) {
+    // The section in hand may take more keys: only a key with no "=" is a certain answer.
+    return valueless_keys_.count(number) == 0;
+  }
+  if (section >= first_next_key_.size() || first_next_key_[section] < 0) return true;
+  const auto in = [&](const auto& sets) {
+    const auto found = sets.find(section);
+    return found != sets.end() && found->second.count(number) != 0;
+  };
+  const bool key = (number >= 0 && number < first_next_key_[section]) || in(first_extra_keys_);
+  return key && !in(first_valueless_keys_);
+}
+
 void ReaderModel::section_line(std::string_view name, bool too_long) {
+  keep_keys();
   ++sections_;
   section_ = sections_;
   next_key_ = 0;
@@ -270,6 +295,7 @@ void ReaderModel::key_line(std::string_view key, std::string_view value, bool va
     a.value_known = a.value_known && value_known;
     values_[section_].emplace(folded(key, sjis_), std::move(a));
   }
+  if (numbered && !has_value && !has_key(number)) valueless_keys_.insert(number);
   if (numbered) add_key(number);
 }
 
@@ -308,7 +334,10 @@ ReadBack ReaderModel::entry(std::string_view asked, std::int32_t number, std::st
       r.value = captured_value_;
     }
   } else {
-    r.what = names_.count(ask_fold_) != 0 ? ReadBack::other : ReadBack::nothing;
+    // The game reads the first section of the name it asks for, if there is one.
+    const auto first = names_.find(ask_fold_);
+    r.what = first != names_.end() && reads_a_text(first->second, number) ? ReadBack::other
+                                                                          : ReadBack::nothing;
   }
   in_step_ = sjis_ && r.what == ReadBack::exact && lines_ == lines_before + 1 && lead_ == 0 &&
              !started_ && extra_keys_.empty();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "check/bytes/encoding.h"
 
@@ -100,6 +101,11 @@ class ReaderModel {
   void key_line(std::string_view key, std::string_view value, bool value_known, bool has_value);
   bool has_key(std::int32_t number) const;
   void add_key(std::int32_t number);
+  // The section in hand has ended: its keys are kept if it is the first of its name.
+  void keep_keys();
+  // Whether the game reads a text for key `number` in `section`, the first of its name (it may
+  // be the one in hand); false when it gets its default, as for no key.
+  bool reads_a_text(std::uint64_t section, std::int32_t number) const;
 
   bool keep_values_;
   Utf8State utf8_;  // keep_values: the file read as UTF-8 so far
@@ -125,6 +131,14 @@ class ReaderModel {
   // while there are no others.)
   std::int64_t next_key_ = 0;
   std::unordered_set<std::int32_t> extra_keys_;
+  // Of them, those whose first line has no "=": the game gets its default for them, as for no
+  // key (rare).
+  std::unordered_set<std::int32_t> valueless_keys_;
+  // The same for the first section of each name, once it has ended (the game reads no other of
+  // that name): next_key_ by section (-1: not kept), the rest only where there is any.
+  std::vector<std::int64_t> first_next_key_;
+  std::unordered_map<std::uint64_t, std::unordered_set<std::int32_t>> first_extra_keys_;
+  std::unordered_map<std::uint64_t, std::unordered_set<std::int32_t>> first_valueless_keys_;
   bool in_step_ = false;
   std::uint64_t sections_ = 0;
   std::uint64_t lines_ = 0;  // lines read that are not blank

@@ -79,6 +79,7 @@ ReaderLine read_reader_line(std::string_view line, bool sjis) {
   }
   r.what = ReaderLine::key;
   r.name = reader_trim(t.substr(0, t.find('=')));
+  r.has_value = t.find('=') != std::string_view::npos;
   return r;
 }
 

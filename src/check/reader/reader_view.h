@@ -57,6 +57,7 @@ struct ReaderLine {
   enum { nothing, section, key } what = nothing;
   std::string_view name;    // the section's name or the key, untrimmed for a section
   std::string_view header;  // a section: "[name]" as the reader sees it
+  bool has_value = false;   // a key: its line has an "="
 };
 
 ReaderLine read_reader_line(std::string_view line, bool sjis);

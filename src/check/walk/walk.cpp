@@ -147,6 +147,7 @@ void after_cr(StoryWalk& w, std::string_view tail, std::uint64_t cr_column) {
       ReaderEvent e{ReaderEvent::key, r.name, {}, {}};
       e.column = column;
       e.number = n;
+      e.no_value = !r.has_value;
       w.step.events.push_back(e);
     }
   });

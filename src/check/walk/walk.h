@@ -44,6 +44,7 @@ struct ReaderEvent {
   std::uint64_t first = 0;   // header_part, marker, written: the line that named it first, or 0
   std::uint64_t column = 0;  // after_cr, key: the column of the CR before it
   std::int32_t number = 0;   // key: the entry number it spells
+  bool no_value = false;     // key: its line has no "=", so the game reads no text for it
 };
 
 // A story section's header as the reader reads its first line (up to a lone CR).
