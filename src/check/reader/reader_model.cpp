@@ -233,9 +233,12 @@ void ReaderModel::read_line(std::string_view t) {
 }
 
 void ReaderModel::keep_keys() {
-  if (section_askable_) {
-    if (first_next_key_.size() <= section_) first_next_key_.resize(section_ + 1, -1);
-    first_next_key_[section_] = next_key_;
+  // A section's number is below the size of the vector it indexes: the file holds a line for
+  // each, far fewer than a size_t counts (its 32 bits too).
+  if (section_askable_ && section_ < first_next_key_.max_size()) {
+    const auto at = static_cast<std::size_t>(section_);
+    if (first_next_key_.size() <= at) first_next_key_.resize(at + 1, -1);
+    first_next_key_[at] = next_key_;
     if (!extra_keys_.empty()) first_extra_keys_[section_] = extra_keys_;
     if (!valueless_keys_.empty()) first_valueless_keys_[section_] = valueless_keys_;
   }
@@ -247,12 +250,14 @@ bool ReaderModel::reads_a_text(std::uint64_t section, std::int32_t number) const
     // The section in hand may take more keys: only a key with no "=" is a certain answer.
     return valueless_keys_.count(number) == 0;
   }
-  if (section >= first_next_key_.size() || first_next_key_[section] < 0) return true;
+  if (section >= first_next_key_.size()) return true;
+  const std::int64_t next_key = first_next_key_[static_cast<std::size_t>(section)];
+  if (next_key < 0) return true;
   const auto in = [&](const auto& sets) {
     const auto found = sets.find(section);
     return found != sets.end() && found->second.count(number) != 0;
   };
-  const bool key = (number >= 0 && number < first_next_key_[section]) || in(first_extra_keys_);
+  const bool key = (number >= 0 && number < next_key) || in(first_extra_keys_);
   return key && !in(first_valueless_keys_);
 }
 
