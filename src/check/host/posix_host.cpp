@@ -88,28 +88,20 @@ class Cp932Text {
         the_page_way(std::string_view(&c, 1));
         continue;
       }
-      const Char* c = &singles_[b];
-      std::size_t taken = 1;
-      if (c->size == 0 && end - from >= 2) {
-        const Char* row = rows_[b];
-        if (row == nullptr) row = pairs_of(b);
-        c = &row[static_cast<unsigned char>(from[1])];
-        taken = 2;
-      }
-      if (c->size == 0) {
-        std::string escaped;
-        append_escaped(escaped, b);
-        to = std::copy(escaped.begin(), escaped.end(), to);
+      std::size_t taken = 0;
+      const Char& c = character_at(from, end, taken);
+      if (c.size == 0) {
+        to = put_escaped(to, b);
         ++from;
         continue;
       }
       from += taken;
-      if (c->marked) {
-        the_page_way(std::string_view(c->utf8, c->size));
+      if (c.marked) {
+        the_page_way(std::string_view(c.utf8, c.size));
         continue;
       }
-      std::memcpy(to, c->utf8, 4);
-      to += c->size;
+      std::memcpy(to, c.utf8, 4);
+      to += c.size;
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
     return true;
@@ -136,23 +128,15 @@ class Cp932Text {
         ++from;
         continue;
       }
-      const Char* c = &singles_[b];
-      std::size_t taken = 1;
-      if (c->size == 0 && end - from >= 2) {
-        const Char* row = rows_[b];
-        if (row == nullptr) row = pairs_of(b);
-        c = &row[static_cast<unsigned char>(from[1])];
-        taken = 2;
-      }
-      if (c->size == 0) {
-        std::string escaped;
-        append_escaped(escaped, b);
-        to = std::copy(escaped.begin(), escaped.end(), to);
+      std::size_t taken = 0;
+      const Char& c = character_at(from, end, taken);
+      if (c.size == 0) {
+        to = put_escaped(to, b);
         ++from;
         continue;
       }
-      std::memcpy(to, c->utf8, 4);
-      to += c->size;
+      std::memcpy(to, c.utf8, 4);
+      to += c.size;
       from += taken;
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
@@ -186,6 +170,25 @@ class Cp932Text {
     c.size = static_cast<unsigned char>(to - c.utf8);
     c.marked = html_special_at(std::string_view(c.utf8, c.size), 0) > 0;
     return c;
+  }
+
+  // The character that starts at `from`, a byte of its own or a pair, and in `taken` how many
+  // bytes it takes; one of size 0 where the byte starts none.
+  const Char& character_at(const char* from, const char* end, std::size_t& taken) {
+    const auto b = static_cast<unsigned char>(*from);
+    taken = 1;
+    if (singles_[b].size != 0 || end - from < 2) return singles_[b];
+    const Char* row = rows_[b];
+    if (row == nullptr) row = pairs_of(b);
+    taken = 2;
+    return row[static_cast<unsigned char>(from[1])];
+  }
+
+  // A byte that is no character, as \xNN at `to`; gives where it ends.
+  static char* put_escaped(char* to, unsigned char b) {
+    std::string escaped;
+    append_escaped(escaped, b);
+    return std::copy(escaped.begin(), escaped.end(), to);
   }
 
   // Every pair `lead` starts, asked once.

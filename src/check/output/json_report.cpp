@@ -119,15 +119,7 @@ std::string json_string(std::string_view text) {
 }
 
 FindingJson finding_json(CheckHost& host, const Finding& f, bool utf8, Language language) {
-  const StoryTexts<std::string_view>& t = f.texts;
-  const ShownTexts texts{shown_story_text(host, t.section, utf8),
-                         shown_story_text(host, t.header, utf8),
-                         shown_story_text(host, t.key, utf8),
-                         shown_story_text(host, t.name, utf8),
-                         shown_story_text(host, t.into, utf8),
-                         shown_story_text(host, t.after, utf8),
-                         shown_story_text(host, t.quoted, utf8)};
-  return {describe(f, texts, language), facts_of(host, f, utf8)};
+  return {describe(f, shown_texts(host, f.texts, utf8), language), facts_of(host, f, utf8)};
 }
 
 JsonReport::JsonReport(CheckHost& host, Language language, bool list)

@@ -158,7 +158,7 @@ namespace {
 // characters and control bytes (1), and the characters that turn the text's direction
 // (U+202A..U+202E, U+2066..U+2069: E2 80 AA..AE, E2 81 A6..A9) or that the writer cannot see (the
 // full-width space, E3 80 80), whole (3).
-std::size_t special_at_(std::string_view s, std::size_t i) {
+std::size_t special_at(std::string_view s, std::size_t i) {
   const auto b = static_cast<unsigned char>(s[i]);
   if (b < 0x20 || b == 0x7F || b == '&' || b == '<' || b == '>' || b == '"' || b == '\'') return 1;
   if ((b != 0xE2 && b != 0xE3) || i + 2 >= s.size()) return 0;
@@ -235,7 +235,7 @@ void append_html(std::string& out, std::string_view utf8) {
       if (at < run) continue;  // inside a character just put
       out.append(utf8.data() + run, at - run);
       append_special(out, utf8, at);
-      run = at + special_at_(utf8, at);
+      run = at + special_at(utf8, at);
     }
   }
   i = std::max(i, run);
@@ -248,7 +248,7 @@ void append_html(std::string& out, std::string_view utf8) {
     return t;
   }();
   while (i < utf8.size()) {
-    const std::size_t n = kMaybe[static_cast<unsigned char>(utf8[i])] ? special_at_(utf8, i) : 0;
+    const std::size_t n = kMaybe[static_cast<unsigned char>(utf8[i])] ? special_at(utf8, i) : 0;
     if (n == 0) {
       ++i;
       continue;
@@ -261,7 +261,7 @@ void append_html(std::string& out, std::string_view utf8) {
   out.append(utf8.data() + run, utf8.size() - run);
 }
 
-std::size_t html_special_at(std::string_view utf8, std::size_t i) { return special_at_(utf8, i); }
+std::size_t html_special_at(std::string_view utf8, std::size_t i) { return special_at(utf8, i); }
 
 void append_story_html(CheckHost& host, std::string& out, std::string_view bytes, bool utf8) {
   if (!host.append_story_html(out, bytes, utf8)) append_html(out, host.story_text(bytes, utf8));

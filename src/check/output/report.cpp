@@ -116,17 +116,15 @@ std::string shown_story_text(CheckHost& host, std::string_view bytes, bool utf8)
   return bytes.empty() ? std::string() : shown(host.story_text(bytes, utf8));
 }
 
-std::string Report::shown_story_text(std::string_view bytes) {
-  return check::shown_story_text(host_, bytes, utf8_);
+ShownTexts shown_texts(CheckHost& host, const StoryTexts<std::string_view>& t, bool utf8) {
+  return {shown_story_text(host, t.section, utf8), shown_story_text(host, t.header, utf8),
+          shown_story_text(host, t.key, utf8),     shown_story_text(host, t.name, utf8),
+          shown_story_text(host, t.into, utf8),    shown_story_text(host, t.after, utf8),
+          shown_story_text(host, t.quoted, utf8)};
 }
 
 std::string Report::words(const Finding& f) {
-  const StoryTexts<std::string_view>& t = f.texts;
-  const ShownTexts texts{label(t.section),          shown_story_text(t.header),
-                         shown_story_text(t.key),   shown_story_text(t.name),
-                         shown_story_text(t.into),  shown_story_text(t.after),
-                         shown_story_text(t.quoted)};
-  return describe(f, texts, options_.language);
+  return describe(f, shown_texts(host_, f.texts, utf8_), options_.language);
 }
 
 void Report::finding(const Finding& f) {

@@ -9,6 +9,7 @@
 
 #include "check/bytes/check_host.h"
 #include "check/findings/findings.h"
+#include "check/findings/finding_table.h"
 #include "check/findings/result.h"
 
 namespace story2ini::check {
@@ -58,6 +59,8 @@ struct ReportOptions {
 // A text of the story as findings quote it: UTF-8, cut to a few dozen characters, control bytes
 // shown as \xNN.
 std::string shown_story_text(CheckHost& host, std::string_view bytes, bool utf8);
+// Every text a finding quotes, so made.
+ShownTexts shown_texts(CheckHost& host, const StoryTexts<std::string_view>& t, bool utf8);
 
 // The last line of a file's report: its sections and entries, and its findings by severity.
 std::string summary_line(const FileResult& r, Language language);
@@ -100,8 +103,6 @@ class Report final : public ResultSink {
   void flush();
 
  private:
-  // A story's bytes as the report shows them.
-  std::string shown_story_text(std::string_view bytes);
   // The section as it is shown; the last one is kept, since entries come section by section.
   const std::string& label(std::string_view section);
   // A finding's words in the report's language.
