@@ -930,10 +930,14 @@ const std::vector<MessageCase>& message_cases() {
            R"(story.txt:3:6: error: 改行を伴わない CR（多くのエディターでは見えません）でゲームにとっての行が終わり、続く部分がセクション見出し [x] になります。[c] のこれより後のエントリはそのセクションに入り、ゲームからは読めません。CR を取り除いてください。 [E108])"},
           {"E109",
            lit("[story]\n[c]\nfirst\r1 = injected\nb\n"), R"(story.txt:3:6: error: a CR without a line feed (invisible in most editors) ends the line for the game, and what follows is read as entry 1: entry [c] 1 shows that text instead of its own; remove the CR [E109])", R"(story.txt:3:6: error: 改行を伴わない CR（多くのエディターでは見えません）でゲームにとっての行が終わり、続く部分がエントリ 1 として読まれます。エントリ [c] の 1 には本来の本文ではなくその文が出ます。CR を取り除いてください。 [E109])"},
+          // A second CR on the line: the advice takes out both, or the second makes a finding.
+          {"E108", lit("[story]\n[c]\nx\r[d]\ry\n"),
+           R"(story.txt:3:2: error: a CR without a line feed (invisible in most editors) ends the line for the game, and what follows is the section header [d]: the entries after it in [c] go into that section, where the game does not look for them; remove the 2 CRs of this line [E108])",
+           R"(story.txt:3:2: error: 改行を伴わない CR（多くのエディターでは見えません）でゲームにとっての行が終わり、続く部分がセクション見出し [d] になります。[c] のこれより後のエントリはそのセクションに入り、ゲームからは読めません。この行の 2 個の CR をすべて取り除いてください。 [E108])"},
           // The key after the CR has no "=": the game reads no text for that entry at all.
           {"E109", lit("[story]\na\r1\r \nb\n"),
-           R"(story.txt:2:2: error: a CR without a line feed (invisible in most editors) ends the line for the game, and what follows is read as entry 1 with no "=", so no text: the game finds nothing for entry [story] 1, not even its own text; remove the CR [E109])",
-           R"(story.txt:2:2: error: 改行を伴わない CR（多くのエディターでは見えません）でゲームにとっての行が終わり、続く部分がエントリ 1 として読まれます。「=」がないので本文はなく、エントリ [story] の 1 にはゲームで何も出ません（本来の本文も出ません）。CR を取り除いてください。 [E109])"},
+           R"(story.txt:2:2: error: a CR without a line feed (invisible in most editors) ends the line for the game, and what follows is read as entry 1 with no "=", so no text: the game finds nothing for entry [story] 1, not even its own text; remove the 2 CRs of this line [E109])",
+           R"(story.txt:2:2: error: 改行を伴わない CR（多くのエディターでは見えません）でゲームにとっての行が終わり、続く部分がエントリ 1 として読まれます。「=」がないので本文はなく、エントリ [story] の 1 にはゲームで何も出ません（本来の本文も出ません）。この行の 2 個の CR をすべて取り除いてください。 [E109])"},
           {"E110", lit("\xEF\xBB\xBFk=v\n[story]\n\x82\xA0\n"),
            R"(story.txt:1: error: the file starts with a UTF-8 byte-order mark but is not UTF-8 throughout: the game reads the whole file as UTF-8 and shows '?' for every Shift_JIS character; save it as Shift_JIS (Notepad: ANSI; VS Code: the encoding in the status bar, Save with Encoding, Japanese (Shift JIS)) or in the encoding the game reads [E110])",
            R"(story.txt:1: error: ファイルは UTF-8 の BOM で始まっていますが、全体は UTF-8 ではありません。ゲームはファイル全体を UTF-8 として読むため、Shift_JIS の文字はすべて「?」になります。Shift_JIS（メモ帳は「ANSI」、VS Code はステータスバーの文字コードから「エンコード付きで保存」→「Japanese (Shift JIS)」）など、ゲームが読む文字コードで保存し直してください。 [E110])"},

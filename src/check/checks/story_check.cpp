@@ -55,6 +55,18 @@ struct CrEffect {
   bool no_value = false;     // the key's line has no "=": the game reads no text for it
 };
 
+// The CRs of `text` that end a line for the reader: the advice to take out a CR takes out all
+// of them, or the next one makes a finding of its own. Rare: out of the walk's way.
+[[gnu::cold, gnu::noinline]] std::uint64_t lone_crs(std::string_view text, bool sjis) {
+  std::uint64_t n = 0;
+  for (std::size_t at = first_reader_cr(text, sjis); at != kNone;
+       at = first_reader_cr(text, sjis)) {
+    ++n;
+    text.remove_prefix(at + 1);
+  }
+  return n;
+}
+
 CrEffect cr_effect(const CheckState& s, std::int32_t last_number, bool any_number) {
   CrEffect effect;
   for (const ReaderEvent& e : step(s).events) {
@@ -227,6 +239,7 @@ void section_line(CheckState& s) {
                 effect.column);
     (effect.what == CrEffect::section ? f.texts.header : f.texts.key) = effect.text;
     f.nothing = effect.no_value;
+    f.count = lone_crs(step(s).text, s.sjis);
     f.first = effect.number;
   }
   emit(s, f);
@@ -274,6 +287,7 @@ void section_line(CheckState& s) {
       f.first = effect.what == CrEffect::section ? number : effect.number;
       (effect.what == CrEffect::section ? f.texts.header : f.texts.key) = effect.text;
       f.nothing = effect.no_value;
+      f.count = lone_crs(t, s.sjis);
       emit(s, f);
     }
   }

@@ -122,10 +122,12 @@ inline constexpr KindRow kErrorRows[] = {
      {},
      "a CR without a line feed (invisible in most editors) ends the line for the game, and what "
      "follows is the section header {header}: the entries after it in {section} go into that "
-     "section, where the game does not look for them; remove the CR",
+     "section, where the game does not look for them; {several?remove the {count} CRs of this "
+     "line|remove the CR}",
      "改行を伴わない CR（多くのエディターでは見えません）でゲームにとっての行が終わり、続く"
      "部分がセクション見出し {header} になります。{section} のこれより後のエントリはその"
-     "セクションに入り、ゲームからは読めません。CR を取り除いてください。"},
+     "セクションに入り、ゲームからは読めません。{several?この行の {count} 個の CR をすべて|CR を}"
+     "取り除いてください。"},
     {Kind::cr_key,
      Severity::error,
      "E109",
@@ -133,11 +135,12 @@ inline constexpr KindRow kErrorRows[] = {
      "a CR without a line feed (invisible in most editors) ends the line for the game, and what "
      "follows is read as entry {key}{nothing? with no \"=\", so no text: the game finds nothing "
      "for entry {entry}, not even its own text|: entry {entry} shows that text instead of its "
-     "own}; remove the CR",
+     "own}; {several?remove the {count} CRs of this line|remove the CR}",
      "改行を伴わない CR（多くのエディターでは見えません）でゲームにとっての行が終わり、続く"
      "部分がエントリ {key} として読まれます。{nothing?「=」がないので本文はなく、エントリ "
      "{entry} にはゲームで何も出ません（本来の本文も出ません）。|エントリ {entry} には本来の"
-     "本文ではなくその文が出ます。}CR を取り除いてください。"},
+     "本文ではなくその文が出ます。}{several?この行の {count} 個の CR をすべて|CR を}取り除いて"
+     "ください。"},
     {Kind::bom_not_utf8,
      Severity::error,
      "E110",

@@ -181,6 +181,7 @@ bool holds(std::string_view name, const Finding& f, const ShownTexts& t) {
   if (name == "drop") return f.drop;
   if (name == "original") return f.original;
   if (name == "closes") return f.closes;
+  if (name == "several") return f.count > 1;
   return false;
 }
 

@@ -156,7 +156,8 @@ struct Finding {
                                   // original's line
   std::uint64_t other_last = 0;   // drift_begins, a merge: the original's second line
   std::uint64_t count = 0;        // --like: the translation's entries or markup runs;
-                                  // story_before_marker: the lines
+                                  // story_before_marker: the lines; cr_section, cr_key: the
+                                  // lone CRs of the line, all of which its advice takes out
   std::uint64_t other_count = 0;  // and the original's
   std::uint64_t more = 0;         // drift_begins: later places in the section that drift too
   Drift drift = Drift::merge;
